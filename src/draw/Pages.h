@@ -1,0 +1,32 @@
+// The painters of every page of the content area and of the window's fixed images. Each paints its
+// whole image; nothing is redrawn from a model.
+#pragma once
+
+#include "draw/Workspace.h"
+
+namespace t555 {
+
+// --- the window's fixed images ---
+
+// The navigation bar: its bottom edge, the five words, and the five hit spans in state.
+void DrawNavigationBar(Canvas& bar, DesignState& state);
+// The title page drawn once when the window is created.
+void DrawTitlePage(Canvas& content, const DesignState& state);
+// The face of the Calculate button.
+void DrawCalculateFace(Canvas& face, const DesignState& state);
+
+// --- menu and help pages (each sets CurrentPage and paints the whole content area) ---
+void ShowDesignMenu(Canvas& content, DesignState& state);
+void ShowApplicationsMenu(Canvas& content, DesignState& state);
+void ShowDataMenu(Canvas& content, DesignState& state);
+void ShowHelpPage(Canvas& content, DesignState& state);
+
+// --- application and data pages ---
+
+// Application state.AppNumber (1..14): title, notes, extras, then the circuit drawn last.
+// Applications 1 and 12 write their example values into the state.
+void ShowApplicationPage(Workspace& ws);
+void ShowComponentNotesPage(Canvas& content, DesignState& state);
+void ShowSpecificationsPage(Canvas& content, DesignState& state, DrawState& draw);
+
+}  // namespace t555

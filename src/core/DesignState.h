@@ -29,9 +29,11 @@ inline constexpr std::array<const char*, 12> kCapSteps = {"100", "120", "150", "
 struct DesignState {
   // --- window and page state ---
   std::string VersionText = "Version 1.3";
-  std::string UiFontName;    // "Comic Sans MS" from the window's creation on
-  double ScaleFactor = 0.0;  // 1.2 from the window's creation on
-  std::string AppDir;        // the program's directory, with a trailing separator
+  // The window's creation step sets these two; they start at their working values so that the
+  // engine and the painters work the same without a window (command-line tool, tests).
+  std::string UiFontName = "Comic Sans MS";
+  double ScaleFactor = 1.2;
+  std::string AppDir;  // the program's directory, with a trailing separator
   bool TermsAccepted = false;
   std::uint8_t CurrentPage = PageNone;
   bool DesignShown = false;

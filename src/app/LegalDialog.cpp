@@ -1,0 +1,102 @@
+#include "app/LegalDialog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QPushButton>
+#include <QSaveFile>
+
+#include "app/ErrorReport.h"
+#include "app/ImageControl.h"
+#include "data/Texts.h"
+#include "render/Fonts.h"
+
+namespace t555 {
+
+TfmLegal::TfmLegal(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setWindowTitle(QString());
+  setFixedSize(416, 299);
+  move(104, 50);
+  setFont(WidgetFont("Technical", 10));
+
+  auto* panel = new QFrame(this);
+  panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  panel->setLineWidth(1);
+  panel->setGeometry(4, 8, 405, 245);
+  image1_ = new ImageControl(panel, 403, 243);
+  image1_->move(1, 1);
+
+  bit_btn2_ = new QPushButton(QStringLiteral("Cancel"), this);
+  bit_btn2_->setGeometry(188, 260, 109, 29);
+  bit_btn2_->setFont(WidgetFont("Comic Sans MS", 12));
+  bit_btn1_ = new QPushButton(QStringLiteral("I Agree"), this);
+  bit_btn1_->setGeometry(300, 260, 109, 29);
+  bit_btn1_->setFont(WidgetFont("Comic Sans MS", 12));
+  setTabOrder(bit_btn1_, bit_btn2_);
+
+  connect(bit_btn1_, &QPushButton::clicked, this, [this] {
+    terms_accepted_ = true;
+    accept();
+  });
+  connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
+  DrawTerms();
+}
+
+void TfmLegal::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  bit_btn1_->setFocus();
+}
+
+void TfmLegal::DrawTerms() {
+  Canvas& canvas = image1_->Canvas();
+  const int w = image1_->width();
+  const int h = image1_->height();
+  canvas.SetFontName("Comic Sans MS");
+  canvas.SetFontHeight(h / 12);
+  canvas.SetFontColor(kBlack);
+  canvas.SetBrushColor(kWhite);
+  const int line_h = canvas.TextHeight("Ably");
+  const TextLines& lines = SHLegal();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    canvas.TextOut(w / 20, line_h / 2 + static_cast<int>(i) * line_h, lines[i]);
+  }
+  image1_->Refresh();
+}
+
+bool WriteTermsMarker(const QString& app_dir, QString* reason) {
+  QSaveFile file(QDir(app_dir).filePath(QString::fromLatin1(kTermsMarkerName)));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+    if (reason != nullptr) *reason = file.errorString();
+    return false;
+  }
+  const QByteArray line =
+      "Terms accepted on " + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + "\n";
+  file.write(line);
+  if (!file.commit()) {
+    if (reason != nullptr) *reason = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool RunTermsCheck(const QString& app_dir) {
+  if (QFile::exists(QDir(app_dir).filePath(QString::fromLatin1(kTermsMarkerName)))) return true;
+  bool accepted = false;
+  {
+    TfmLegal dialog;
+    dialog.exec();
+    accepted = dialog.TermsAccepted();
+  }
+  if (!accepted) return false;
+  QString reason;
+  if (!WriteTermsMarker(app_dir, &reason)) {
+    ReportError("Cannot write " + std::string(kTermsMarkerName) + ": " + reason.toStdString() +
+                ".");
+  }
+  return true;
+}
+
+}  // namespace t555

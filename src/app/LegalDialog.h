@@ -1,0 +1,47 @@
+// The terms shown on the first start in a directory. "I Agree" writes a marker file into the
+// program's directory; "Cancel" or the close box declines, which ends the program.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QPushButton;
+
+namespace t555 {
+
+class ImageControl;
+
+// The marker's name in the program's directory.
+inline constexpr const char* kTermsMarkerName = "timer555-terms-accepted.txt";
+
+class TfmLegal : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TfmLegal(QWidget* parent = nullptr);
+
+  ImageControl* Image1() const { return image1_; }
+  QPushButton* BitBtn1() const { return bit_btn1_; }  // "I Agree"
+  QPushButton* BitBtn2() const { return bit_btn2_; }  // "Cancel"
+  bool TermsAccepted() const { return terms_accepted_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void DrawTerms();
+  ImageControl* image1_ = nullptr;
+  QPushButton* bit_btn1_ = nullptr;
+  QPushButton* bit_btn2_ = nullptr;
+  bool terms_accepted_ = false;
+};
+
+// The first-run check: true at once when the marker is in `app_dir`; otherwise the dialog is
+// shown, and "I Agree" writes the marker (a failure to write it is reported, and the program goes
+// on) and gives true.
+bool RunTermsCheck(const QString& app_dir);
+
+// Writes the marker; on failure returns false and sets `reason` to the system's text.
+bool WriteTermsMarker(const QString& app_dir, QString* reason);
+
+}  // namespace t555

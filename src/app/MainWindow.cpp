@@ -1,0 +1,411 @@
+#include "app/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QRadioButton>
+
+#include "app/AdjustDialog.h"
+#include "app/ErrorReport.h"
+#include "app/LegalDialog.h"
+#include "core/Scale.h"
+#include "draw/Design.h"
+#include "draw/Pages.h"
+#include "render/Fonts.h"
+
+namespace t555 {
+namespace {
+
+// The layout is designed on a 542 x 292 client area and shown at 120 %.
+constexpr int kDesignClientWidth = 542;
+constexpr int kDesignClientHeight = 292;
+
+// nearest(v x 120 / 100), halves away from zero (12 v is even, so there are none).
+constexpr int Scale120(int v) {
+  return v >= 0 ? (v * 12 + 5) / 10 : -((-v * 12 + 5) / 10);
+}
+
+// A control's place in design units and the same place after the 120 % scaling: edges scale,
+// sizes follow from the scaled far edges.
+struct DesignPlace {
+  int left;
+  int top;
+  int width;
+  int height;
+  QRect Scaled() const {
+    return QRect(Scale120(left), Scale120(top), Scale120(left + width) - Scale120(left),
+                 Scale120(top + height) - Scale120(top));
+  }
+};
+
+// clang-format off
+constexpr DesignPlace kGB1    {326,  47, 194, 111};
+constexpr DesignPlace kGB2    {326, 161, 194,  47};
+constexpr DesignPlace kGB3    {326, 211, 194,  73};
+constexpr DesignPlace kLabel1 { 14,  23,   0,   0};
+constexpr DesignPlace kLabel2 { 14,  52,   0,   0};
+constexpr DesignPlace kLabel3 {161,  52,   0,   0};
+constexpr DesignPlace kLabel4 {161,  23,   0,   0};
+constexpr DesignPlace kImage3 { 75,  79,  80,  19};
+constexpr DesignPlace kEdit1  { 93,  19,  62,  24};
+constexpr DesignPlace kEdit2  { 93,  48,  62,  24};
+constexpr DesignPlace kImage4 {122,  18,  51,  19};
+constexpr DesignPlace kRB1    { 14,  21,  35,  19};
+constexpr DesignPlace kRB2    { 54,  21,  59,  19};
+constexpr DesignPlace kImage5 { 11,  21, 169,  48};
+// clang-format on
+
+// Fonts: the window's own face at 10 points, the group captions at 12 points bold, all scaled.
+constexpr const char* kWindowFace = "Technical";
+constexpr const char* kCaptionFace = "Comic Sans MS";
+const int kWindowPoints = Scale120(10);   // 12
+const int kCaptionPoints = Scale120(12);  // 14
+
+constexpr int kCursorCapacitor = 22;
+constexpr int kCursorResistor = 23;
+
+QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
+  auto* label = new QLabel(QString::fromLatin1(text), parent);
+  label->setFont(WidgetFont(kWindowFace, kWindowPoints));
+  label->move(place.Scaled().topLeft());
+  label->adjustSize();
+  return label;
+}
+
+QGroupBox* MakeGroup(QWidget* parent, const char* caption, const DesignPlace& place) {
+  auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+  group->setFont(WidgetFont(kCaptionFace, kCaptionPoints, true));
+  group->setGeometry(place.Scaled());
+  return group;
+}
+
+TNumEdit* MakeEdit(QWidget* parent, const DesignPlace& place) {
+  auto* edit = new TNumEdit(parent);
+  edit->setFont(WidgetFont(kWindowFace, kWindowPoints));
+  const QRect r = place.Scaled();
+  edit->setGeometry(r.x(), r.y(), r.width(), ScaleTrunc(21));
+  return edit;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* text, const DesignPlace& place) {
+  auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
+  radio->setFont(WidgetFont(kWindowFace, kWindowPoints));
+  radio->setGeometry(place.Scaled());
+  return radio;
+}
+
+QCursor LoadCursor(const char* resource) {
+  return QCursor(QPixmap(QString::fromLatin1(resource)), 15, 15);
+}
+
+}  // namespace
+
+TfmMain::TfmMain(MainWindowOptions options) : options_(std::move(options)) {
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setWindowIcon(QIcon(QStringLiteral(":/icons/timer555.png")));
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  setFont(WidgetFont(kWindowFace, kWindowPoints));
+  BuildControls();
+  FormCreate();
+}
+
+TfmMain::~TfmMain() = default;
+
+void TfmMain::BuildControls() {
+  const int client_w = Scale120(kDesignClientWidth);   // 650
+  const int client_h = Scale120(kDesignClientHeight);  // 350
+  setFixedSize(client_w, client_h);
+
+  image1_ = new ImageControl(this, client_w, Scale120(37));
+  image2_ = new ImageControl(this, client_w, client_h - Scale120(37));
+
+  gb1_ = MakeGroup(this, "Enter:", kGB1);
+  label1_ = MakeLabel(gb1_, "Frequency", kLabel1);
+  label2_ = MakeLabel(gb1_, "Duty Cycle", kLabel2);
+  label3_ = MakeLabel(gb1_, "%", kLabel3);
+  label4_ = MakeLabel(gb1_, "Hz", kLabel4);
+  image3_ = new ImageControl(gb1_, kImage3.Scaled().width(), kImage3.Scaled().height());
+  image3_->move(kImage3.Scaled().topLeft());
+  num_edit1_ = MakeEdit(gb1_, kEdit1);
+  num_edit1_->setMaxLength(10);
+  num_edit2_ = MakeEdit(gb1_, kEdit2);
+
+  gb2_ = MakeGroup(this, "Adjust:", kGB2);
+  rb1_ = MakeRadio(gb2_, "C1", kRB1);
+  rb2_ = MakeRadio(gb2_, "Timer", kRB2);
+  rb1_->setChecked(true);
+  image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height());
+  image4_->move(kImage4.Scaled().topLeft());
+  image4_->SetPicture(QImage(QStringLiteral(":/images/arrows.png")));
+
+  gb3_ = MakeGroup(this, "Vout", kGB3);
+  image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height());
+  image5_->move(kImage5.Scaled().topLeft());
+
+  setTabOrder(num_edit1_, num_edit2_);
+  setTabOrder(num_edit2_, rb1_);
+  setTabOrder(rb1_, rb2_);
+
+  ws_.emplace(Workspace{state_, draw_, image2_->Canvas(), image5_->Canvas(),
+                        [](const std::string& message) { ReportError(message); }});
+
+  connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
+  connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
+  connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);
+  connect(image3_, &ImageControl::Clicked, this, &TfmMain::Image3Click);
+  connect(image4_, &ImageControl::MouseDown, this, &TfmMain::Image4MouseDown);
+}
+
+void TfmMain::FormCreate() {
+  state_.ScaleFactor = kScaleFactor;
+  state_.CurrentPage = PageNone;
+  setWindowTitle(QString::fromStdString(state_.VersionText));
+  state_.UiFontName = "Comic Sans MS";
+  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
+    image->Canvas().SetFontName(state_.UiFontName);
+  }
+  image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
+
+  // The navigation bar takes 12 % of the client height; the content area the rest.
+  const int bar_h = height() * 12 / 100;
+  image1_->SetImageSize(width(), bar_h);
+  image1_->Canvas().SetFontName(state_.UiFontName);
+  image2_->SetImageSize(width(), height() - bar_h);
+  image2_->move(0, bar_h);
+  DrawNavigationBar(image1_->Canvas(), state_);
+  DrawTitlePage(image2_->Canvas(), state_);
+  RefreshImages();
+}
+
+void TfmMain::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!shown_once_) {
+    shown_once_ = true;
+    FormShow();
+  }
+}
+
+void TfmMain::FormShow() {
+  ShowInputPanel(false);
+  DrawCalculateFace(image3_->Canvas(), state_);
+  image3_->Refresh();
+
+  QString dir = options_.app_dir;
+  if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
+  if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+  state_.AppDir = dir.toStdString();
+
+  const TermsCheck& check = options_.terms_check ? options_.terms_check : RunTermsCheck;
+  state_.TermsAccepted = check(dir);
+  if (!state_.TermsAccepted) {
+    // Declined: the window closes once it has been shown, which ends the program.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+  }
+
+  capacitor_cursor_ = LoadCursor(":/cursors/capacitor.png");
+  resistor_cursor_ = LoadCursor(":/cursors/resistor.png");
+}
+
+void TfmMain::closeEvent(QCloseEvent* event) {
+  FormDestroy();
+  event->accept();
+}
+
+void TfmMain::FormDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  // No system-wide font table to withdraw the private face from: only its file is removed.
+  const QString font_file = QDir::current().filePath(QString::fromLatin1(kPrivateFontFile));
+  if (QFile::exists(font_file)) QFile::remove(font_file);
+}
+
+void TfmMain::RefreshImages() {
+  for (ImageControl* image : {image1_, image2_, image3_, image5_}) image->Refresh();
+}
+
+void TfmMain::PushInputs() {
+  state_.InputText1 = num_edit1_->text().toStdString();
+  state_.InputText2 = num_edit2_->text().toStdString();
+}
+
+void TfmMain::PullInputs() {
+  const QString t1 = QString::fromStdString(state_.InputText1);
+  const QString t2 = QString::fromStdString(state_.InputText2);
+  if (num_edit1_->text() != t1) num_edit1_->setText(t1);
+  if (num_edit2_->text() != t2) num_edit2_->setText(t2);
+}
+
+void TfmMain::ShowInputPanel(bool show) {
+  gb1_->setVisible(show);
+  gb2_->setVisible(show);
+  gb3_->setVisible(show);
+  label2_->setEnabled(true);
+  label3_->setEnabled(true);
+  num_edit2_->setEnabled(true);
+  label1_->setText(QStringLiteral("Frequency"));
+  label1_->adjustSize();
+  label4_->setText(QStringLiteral("Hz"));
+  label4_->adjustSize();
+}
+
+void TfmMain::SetContentPointer(int pointer) {
+  if (pointer == content_pointer_) return;
+  content_pointer_ = pointer;
+  if (pointer == kCursorCapacitor && capacitor_cursor_) {
+    image2_->setCursor(*capacitor_cursor_);
+  } else if (pointer == kCursorResistor && resistor_cursor_) {
+    image2_->setCursor(*resistor_cursor_);
+  } else {
+    image2_->unsetCursor();
+  }
+}
+
+void TfmMain::Image1MouseDown(int x, int /*y*/) {
+  setWindowTitle(QString::fromStdString(state_.VersionText));
+  state_.DesignShown = false;
+  state_.DesignCalculated = false;
+  Canvas& content = image2_->Canvas();
+  if (state_.NavDesignRect.Left <= x && x <= state_.NavDesignRect.Right) {
+    ShowInputPanel(false);
+    ShowDesignMenu(content, state_);
+  } else if (state_.NavApplicationsRect.Left <= x && x <= state_.NavApplicationsRect.Right) {
+    ShowInputPanel(false);
+    ShowApplicationsMenu(content, state_);
+  } else if (state_.NavDataRect.Left <= x && x <= state_.NavDataRect.Right) {
+    ShowInputPanel(false);
+    ShowDataMenu(content, state_);
+  } else if (state_.NavQuitRect.Left <= x && x <= state_.NavQuitRect.Right) {
+    close();
+    return;
+  } else if (state_.NavHelpRect.Left <= x && x <= state_.NavHelpRect.Right) {
+    ShowInputPanel(false);
+    ShowHelpPage(content, state_);
+  }
+  image2_->Refresh();
+}
+
+void TfmMain::ShowDesignPageFor(int mode) {
+  PushInputs();
+  const DesignPageView view = ShowDesignPage(*ws_, mode);
+  ShowInputPanel(true);
+  setWindowTitle(QString::fromStdString(view.caption));
+  label1_->setText(QString::fromStdString(view.label1));
+  label1_->adjustSize();
+  label4_->setText(QString::fromStdString(view.unit_label));
+  label4_->adjustSize();
+  num_edit2_->setEnabled(view.duty_enabled);
+  label2_->setEnabled(view.duty_labels_enabled);
+  label3_->setEnabled(view.duty_labels_enabled);
+  PullInputs();
+}
+
+void TfmMain::Image2MouseDown(int x, int y) {
+  if (state_.DesignShown) {
+    if (content_pointer_ == kCursorCapacitor) {
+      EditC1Value();
+    } else if (content_pointer_ == kCursorResistor) {
+      EditResistorValue();
+    }
+    return;
+  }
+  const int w2 = image2_->width();
+  const int h2 = image2_->height();
+  switch (state_.CurrentPage) {
+    case PageDesignMenu: {
+      int mode = 1;
+      if (x > w2 / 2) mode += 1;
+      if (y > h2 / 2) mode += 2;
+      state_.DesignMode = mode;
+      num_edit1_->clear();
+      num_edit2_->clear();
+      Canvas& vout = image5_->Canvas();
+      vout.SetBrushColor(kWhite);
+      vout.FillRect(vout.ClipRect());
+      ShowDesignPageFor(mode);
+      state_.DesignShown = true;
+      break;
+    }
+    case PageApplicationsMenu:
+      state_.AppNumber = (y * 7) / h2 + 1 + (x > w2 / 2 ? 7 : 0);
+      ShowApplicationPage(*ws_);
+      setWindowTitle(QString::fromStdString(state_.VersionText));
+      state_.CurrentPage = PageNone;
+      break;
+    case PageDataMenu:
+      if (x < w2 / 2) {
+        ShowComponentNotesPage(image2_->Canvas(), state_);
+      } else {
+        ShowSpecificationsPage(image2_->Canvas(), state_, draw_);
+      }
+      setWindowTitle(QString::fromStdString(state_.VersionText));
+      state_.CurrentPage = PageNone;
+      break;
+    default:
+      break;
+  }
+  RefreshImages();
+}
+
+void TfmMain::Image2MouseMove(int x, int y) {
+  if (state_.DesignShown && state_.DesignCalculated) {
+    if (state_.C1HitRect.Contains(x, y)) {
+      SetContentPointer(kCursorCapacitor);
+      return;
+    }
+    for (int i = 1; i <= 2; ++i) {
+      if (state_.ResistorHitRects[static_cast<std::size_t>(i)].Contains(x, y)) {
+        SetContentPointer(kCursorResistor);
+        state_.HoverResistor = i;
+        return;
+      }
+    }
+  }
+  SetContentPointer(0);
+}
+
+void TfmMain::Image3Click() {
+  PushInputs();
+  Calculate(*ws_);
+  PullInputs();
+  RefreshImages();
+}
+
+void TfmMain::Image4MouseDown(int x, int /*y*/) {
+  PushInputs();
+  const double r = static_cast<double>(x) / image4_->width();
+  ArrowClick(*ws_, r, rb1_->isChecked());
+  PullInputs();
+  RefreshImages();
+}
+
+void TfmMain::EditC1Value() {
+  state_.AdjustC1 = true;
+  RunAdjustDialog();
+}
+
+void TfmMain::EditResistorValue() {
+  state_.AdjustC1 = false;
+  RunAdjustDialog();
+}
+
+void TfmMain::RunAdjustDialog() {
+  {
+    TfmAdjust dialog(state_, this);
+    dialog.exec();
+  }
+  PushInputs();
+  RecalcFromComponents(*ws_);
+  PullInputs();
+  RefreshImages();
+}
+
+}  // namespace t555

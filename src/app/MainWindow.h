@@ -1,0 +1,127 @@
+// The main window: a fixed 650 x 350 client area holding the navigation bar (Image1), the content
+// area every page is painted on (Image2) and, on the design pages, the input panel: "Enter:" with
+// the two numeric edits and the Calculate face, "Adjust:" with the C1/Timer choice and the arrows,
+// and "Vout" with the output waveform.
+#pragma once
+
+#include <QCursor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "app/ImageControl.h"
+#include "app/NumEdit.h"
+#include "core/DesignState.h"
+#include "draw/DrawState.h"
+#include "draw/Workspace.h"
+
+class QGroupBox;
+class QLabel;
+class QRadioButton;
+
+namespace t555 {
+
+// How the first-run terms are asked: true when the user agreed. The window passes the program's
+// directory, where the marker is kept.
+using TermsCheck = std::function<bool(const QString& app_dir)>;
+
+struct MainWindowOptions {
+  // The program's directory (with a trailing separator); empty: where the executable lies.
+  QString app_dir;
+  // Empty: the terms dialog, shown on the first start in app_dir.
+  TermsCheck terms_check;
+};
+
+class TfmMain : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TfmMain(MainWindowOptions options = {});
+  ~TfmMain() override;
+
+  DesignState& State() { return state_; }
+  DrawState& Draw() { return draw_; }
+  Workspace& Work() { return *ws_; }
+
+  // --- the event handlers, in the content's own pixels ---
+  void Image1MouseDown(int x, int y);
+  void Image2MouseDown(int x, int y);
+  void Image2MouseMove(int x, int y);
+  void Image3Click();
+  void Image4MouseDown(int x, int y);
+
+  // Shows or hides the three group boxes and resets the first field's labels.
+  void ShowInputPanel(bool show);
+
+  // --- the controls, for the shell's own use and for tests ---
+  ImageControl* Image1() const { return image1_; }
+  ImageControl* Image2() const { return image2_; }
+  ImageControl* Image3() const { return image3_; }
+  ImageControl* Image4() const { return image4_; }
+  ImageControl* Image5() const { return image5_; }
+  TNumEdit* NumEdit1() const { return num_edit1_; }
+  TNumEdit* NumEdit2() const { return num_edit2_; }
+  QGroupBox* GB1() const { return gb1_; }
+  QGroupBox* GB2() const { return gb2_; }
+  QGroupBox* GB3() const { return gb3_; }
+  QLabel* Label1() const { return label1_; }
+  QLabel* Label2() const { return label2_; }
+  QLabel* Label3() const { return label3_; }
+  QLabel* Label4() const { return label4_; }
+  QRadioButton* RB1() const { return rb1_; }
+  QRadioButton* RB2() const { return rb2_; }
+
+  // The pointer shape the content area shows: 0 the arrow, 22 the capacitor, 23 the resistor.
+  int ContentPointer() const { return content_pointer_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate();
+  void FormShow();
+  void FormDestroy();
+  void BuildControls();
+  void SetContentPointer(int pointer);
+  void ShowDesignPageFor(int mode);
+  void EditC1Value();
+  void EditResistorValue();
+  void RunAdjustDialog();
+  // The engine reads and writes the input texts in the state; the edits mirror them.
+  void PushInputs();
+  void PullInputs();
+  void RefreshImages();
+
+  MainWindowOptions options_;
+  DesignState state_;
+  DrawState draw_;
+  ImageControl* image1_ = nullptr;
+  ImageControl* image2_ = nullptr;
+  ImageControl* image3_ = nullptr;
+  ImageControl* image4_ = nullptr;
+  ImageControl* image5_ = nullptr;
+  TNumEdit* num_edit1_ = nullptr;
+  TNumEdit* num_edit2_ = nullptr;
+  QGroupBox* gb1_ = nullptr;
+  QGroupBox* gb2_ = nullptr;
+  QGroupBox* gb3_ = nullptr;
+  QLabel* label1_ = nullptr;
+  QLabel* label2_ = nullptr;
+  QLabel* label3_ = nullptr;
+  QLabel* label4_ = nullptr;
+  QRadioButton* rb1_ = nullptr;
+  QRadioButton* rb2_ = nullptr;
+  std::optional<Workspace> ws_;  // set once the images exist
+  bool shown_once_ = false;
+  bool destroyed_ = false;
+  int content_pointer_ = 0;
+  std::optional<QCursor> capacitor_cursor_;
+  std::optional<QCursor> resistor_cursor_;
+};
+
+// The file the destruction step removes from the working directory.
+inline constexpr const char* kPrivateFontFile = "TECHNCLN.TTF";
+
+}  // namespace t555

@@ -1,0 +1,240 @@
+#include "core/Engineering.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace t555 {
+namespace {
+
+constexpr int kSignificantDigits = 18;
+// No caller asks for more than a handful of decimals or a field wider than a line; the bound keeps
+// an absurd argument from asking for an absurd text.
+constexpr int kMaxFieldChars = 1000;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Advances `pos` over a run of digits and says how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& pos) {
+  const std::size_t start = pos;
+  while (pos < text.size() && IsDigit(text[pos])) ++pos;
+  return pos - start;
+}
+
+// True when `text` is exactly: optional sign, digits with an optional point and fraction (at least
+// one digit in all), optional exponent letter with optional sign and at least one digit.
+bool IsDecimalNumber(std::string_view text) {
+  std::size_t pos = 0;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+  std::size_t mantissa_digits = SkipDigits(text, pos);
+  if (pos < text.size() && text[pos] == '.') {
+    ++pos;
+    mantissa_digits += SkipDigits(text, pos);
+  }
+  if (mantissa_digits == 0) return false;
+  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
+    ++pos;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
+    if (SkipDigits(text, pos) == 0) return false;
+  }
+  return pos == text.size();
+}
+
+// The 18 significant decimal digits of a finite, non-negative value; digits[0] stands at
+// 10^exponent.
+struct SignificantDecimal {
+  std::array<char, kSignificantDigits> digits{};
+  int exponent = 0;
+};
+
+SignificantDecimal ToSignificantDecimal(double magnitude) {
+  // Scientific form "d.<17 digits>e<sign><digits>", correctly rounded on the 18th digit.
+  std::array<char, 64> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                       std::chars_format::scientific, kSignificantDigits - 1);
+  SignificantDecimal result;
+  if (ec != std::errc{}) {
+    result.digits.fill('0');
+    return result;
+  }
+  result.digits[0] = buffer[0];
+  std::copy_n(buffer.data() + 2, kSignificantDigits - 1, result.digits.begin() + 1);
+  const char* exponent_start = std::find(buffer.data(), end, 'e') + 1;
+  const bool negative_exponent = exponent_start < end && *exponent_start == '-';
+  if (exponent_start < end && (*exponent_start == '-' || *exponent_start == '+')) ++exponent_start;
+  std::from_chars(exponent_start, end, result.exponent);
+  if (negative_exponent) result.exponent = -result.exponent;
+  return result;
+}
+
+// Adds one to the last digit of a digit string, carrying leftwards; a carry out of the first digit
+// becomes a new leading "1".
+void IncrementDigits(std::string& digits) {
+  for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+    if (*it != '9') {
+      ++*it;
+      return;
+    }
+    *it = '0';
+  }
+  digits.insert(digits.begin(), '1');
+}
+
+std::string PadLeft(std::string text, int width) {
+  const auto wanted = static_cast<std::size_t>(std::clamp(width, 0, kMaxFieldChars));
+  if (text.size() < wanted) text.insert(0, wanted - text.size(), ' ');
+  return text;
+}
+
+// The number in the four-digit form that every component value is shown in.
+std::string EngineeringNumber(double x) {
+  return RoundToDigits(StripTrailingZeros(FormatFixed(x, 7, 4)), 4);
+}
+
+// The first step whose lower bound x reaches gives the divisor and the suffix; the last step takes
+// everything below.
+struct UnitStep {
+  double from;
+  double divisor;
+  const char* suffix;
+};
+
+std::string FormatWithUnit(double x, std::span<const UnitStep> steps) {
+  const UnitStep* chosen = &steps.back();
+  for (const UnitStep& step : steps) {
+    if (x >= step.from) {
+      chosen = &step;
+      break;
+    }
+  }
+  return EngineeringNumber(x / chosen->divisor) + chosen->suffix;
+}
+
+constexpr double kBelowAll = -std::numeric_limits<double>::infinity();
+
+// The bounds are 9.9999 times a power of ten, so 999.995 pF is already written in nanofarads.
+constexpr std::array<UnitStep, 4> kCapacitanceSteps = {{
+    {9.9999e-4, 1.0, ""},
+    {9.9999e-7, 1e-6, "uF"},
+    {9.9999e-10, 1e-9, "nF"},
+    {kBelowAll, 1e-12, "pF"},
+}};
+
+constexpr std::array<UnitStep, 4> kResistanceSteps = {{
+    {1e9, 1e9, "G"},
+    {1e6, 1e6, "M"},
+    {1e3, 1e3, "K"},
+    {kBelowAll, 1.0, ""},
+}};
+
+// Digits after the first point of a typed number; none without a point.
+std::int32_t DecimalsTyped(std::string_view text) {
+  const std::size_t point = text.find('.');
+  if (point == std::string_view::npos) return 0;
+  return static_cast<std::int32_t>(text.size() - point - 1);
+}
+
+}  // namespace
+
+double ParseNumber(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  if (!IsDecimalNumber(text)) return 0.0;
+  // from_chars takes no plus sign; it reads the rest without regard to the locale.
+  if (text.front() == '+') text.remove_prefix(1);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return 0.0;
+  return value;
+}
+
+std::string FormatFixed(double x, int width, int decimals) {
+  if (!std::isfinite(x)) x = 0.0;
+  decimals = std::clamp(decimals, 0, kMaxFieldChars);
+  const SignificantDecimal decimal = ToSignificantDecimal(std::fabs(x));
+  const auto digit_at = [&decimal](int power) {
+    const int index = decimal.exponent - power;
+    return index >= 0 && index < kSignificantDigits ? decimal.digits[index] : '0';
+  };
+
+  // Every digit from the units (or the leading digit, if higher) down to the last decimal kept.
+  const int top_power = std::max(decimal.exponent, 0);
+  std::string kept;
+  for (int power = top_power; power >= -decimals; --power) kept += digit_at(power);
+  if (digit_at(-decimals - 1) >= '5') IncrementDigits(kept);
+
+  const std::size_t integer_digits = kept.size() - static_cast<std::size_t>(decimals);
+  std::string text = x < 0.0 ? "-" : "";
+  text.append(kept, 0, integer_digits);
+  if (decimals > 0) {
+    text += '.';
+    text.append(kept, integer_digits);
+  }
+  return PadLeft(std::move(text), width);
+}
+
+std::string TrimLeadingBlanks(std::string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  return std::string(text);
+}
+
+std::string StripTrailingZeros(std::string_view text) {
+  if (text.find('.') != std::string_view::npos) {
+    while (!text.empty() && text.back() == '0') text.remove_suffix(1);
+    if (!text.empty() && text.back() == '.') text.remove_suffix(1);
+  }
+  return TrimLeadingBlanks(text);
+}
+
+std::string RoundToDigits(std::string_view text, int n) {
+  const std::size_t keep = static_cast<std::size_t>(std::max(n, 0)) + 1;
+  if (text.size() <= keep) return std::string(text);
+  std::string result(text);
+  if (result[keep] >= '5') {
+    // A point in the last kept place means the text is cut, not rounded.
+    if (result[keep - 1] != '.') ++result[keep - 1];
+    // ':' is the character after '9': carry it leftwards, over the point.
+    for (std::size_t colon = result.find(':'); colon != std::string::npos;
+         colon = result.find(':')) {
+      result[colon] = '0';
+      std::size_t target = colon;
+      if (target > 0 && result[target - 1] == '.') --target;
+      if (target > 0 && IsDigit(result[target - 1])) {
+        ++result[target - 1];
+      } else {
+        // The carry ran past the first digit: it becomes a new leading "1" (999.99 gives 1000).
+        result.insert(target, 1, '1');
+      }
+    }
+  }
+  result.resize(result[keep - 1] == '.' ? keep - 1 : keep);
+  return result;
+}
+
+std::string FormatCapacitance(double farads) {
+  return FormatWithUnit(farads, kCapacitanceSteps);
+}
+
+std::string FormatResistance(double ohms) {
+  if (ohms == 0.0) return "  N/A";
+  return FormatWithUnit(ohms, kResistanceSteps);
+}
+
+void SnapshotDesign(DesignState& state) {
+  state.C1Calc = state.C1;
+  state.R1Calc = state.R1;
+  state.R2Calc = state.R2;
+  state.FreqDecimals = DecimalsTyped(state.InputText1);
+  state.DutyDecimals = DecimalsTyped(state.InputText2);
+}
+
+}  // namespace t555

@@ -1,0 +1,63 @@
+// The real main window on the offscreen platform, with the error reporter replaced so refused
+// inputs are collected instead of shown in a modal box, and the first-run terms answered.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ErrorReport.h"
+#include "app/MainWindow.h"
+
+namespace t555::test {
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_reporter_ = SetErrorReporter([this](const std::string& m) { errors_.push_back(m); });
+    MainWindowOptions options;
+    options.app_dir = dir_.path();
+    options.terms_check = [](const QString&) { return true; };
+    window_ = std::make_unique<TfmMain>(options);
+    window_->show();
+  }
+  void TearDown() override {
+    window_.reset();
+    SetErrorReporter(previous_reporter_);
+  }
+
+  TfmMain& W() { return *window_; }
+  DesignState& S() { return window_->State(); }
+
+  // Clicks the middle of a navigation span.
+  void ClickNav(const Rect& span) {
+    QTest::mouseClick(W().Image1(), Qt::LeftButton, {}, QPoint((span.Left + span.Right) / 2, 10));
+  }
+  void ClickContent(int x, int y) {
+    QTest::mouseClick(W().Image2(), Qt::LeftButton, {}, QPoint(x, y));
+  }
+  void MoveOverContent(int x, int y) { QTest::mouseMove(W().Image2(), QPoint(x, y)); }
+  void ClickCalculate() { QTest::mouseClick(W().Image3(), Qt::LeftButton, {}, QPoint(48, 13)); }
+  // Opens design mode `mode` (1..4) through the menu, as a user does.
+  void OpenDesign(int mode) {
+    ClickNav(S().NavDesignRect);
+    const int x = (mode == 2 || mode == 4) ? 500 : 100;
+    const int y = mode >= 3 ? 250 : 50;
+    ClickContent(x, y);
+  }
+  void Type(QWidget* edit, const char* text) {
+    edit->setFocus();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+  }
+
+  QTemporaryDir dir_;
+  std::vector<std::string> errors_;
+  ErrorFn previous_reporter_;
+  std::unique_ptr<TfmMain> window_;
+};
+
+}  // namespace t555::test

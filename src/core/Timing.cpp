@@ -1,0 +1,191 @@
+#include "core/Timing.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace t555 {
+namespace {
+
+constexpr double kLn2 = std::numbers::ln2;
+constexpr double kLn3 = 1.0986122886681098;
+// The search keeps dividing C1 until the timing resistance is at least this large.
+constexpr double kMinTimingResistance = 5000.0;
+constexpr double kCapDivisor = 10.0;
+// Absolute, in seconds of low-time residual: coarse at high frequencies on purpose.
+constexpr double kResidualTolerance = 1e-6;
+constexpr int kScanLimit = 500;
+// Far more halvings than a double interval can take; past this the residual never met the
+// tolerance and the search gives up instead of spinning.
+constexpr int kMaxBisectionSteps = 10000;
+constexpr const char* kSolutionNotFound = "Solution not found.";
+
+bool IsPositiveFinite(double x) {
+  return x > 0.0 && std::isfinite(x);
+}
+
+SearchResult NotFound() {
+  return {false, kSolutionNotFound};
+}
+
+// What one pass of a search gives for the present C1.
+struct Trial {
+  double r1 = 0.0;
+  double r2 = 0.0;
+  double tested = 0.0;  // the resistance that has to reach 5000 ohms
+  bool found = true;    // the 50 % circuit: an R2 was found
+};
+using TrialFn = Trial (*)(const DesignState& state);
+
+// The loop shared by all modes. Only finite resistances and a non-zero C1 are ever stored, so a
+// search on values outside the validated range ends with "Solution not found." instead of
+// dividing C1 forever or storing infinities.
+SearchResult SearchCapacitor(DesignState& state, TrialFn trial_for) {
+  for (;;) {
+    if (!IsPositiveFinite(state.C1)) return NotFound();
+    const Trial trial = trial_for(state);
+    if (!std::isfinite(trial.r1)) return NotFound();
+    state.R1 = trial.r1;
+    if (!trial.found || !std::isfinite(trial.r2)) return NotFound();
+    state.R2 = trial.r2;
+    if (trial.tested >= kMinTimingResistance) return {true, {}};
+    const double smaller = state.C1 / kCapDivisor;
+    if (!(smaller > 0.0)) return NotFound();
+    state.C1 = smaller;
+    ++state.CapDecade;
+  }
+}
+
+// 1 / (ln 2 * f * C1): the total astable resistance for frequency f.
+double AstableResistance(const DesignState& state) {
+  return 1.0 / (kLn2 * state.Frequency * state.C1);
+}
+
+Trial AstableAbove50Trial(const DesignState& state) {
+  const double k = AstableResistance(state);
+  Trial trial{(2.0 * state.DutyCycle - 1.0) * k, (1.0 - state.DutyCycle) * k};
+  trial.tested = trial.r1 + trial.r2;
+  return trial;
+}
+
+Trial AstableBelow50Trial(const DesignState& state) {
+  const double k = AstableResistance(state);
+  Trial trial{state.DutyCycle * k, (1.0 - state.DutyCycle) * k};
+  trial.tested = trial.r1 + trial.r2;
+  return trial;
+}
+
+Trial MonostableTrial(const DesignState& state) {
+  Trial trial{state.PulseLength / (kLn3 * state.C1), state.R2};
+  trial.tested = trial.r1;
+  return trial;
+}
+
+Trial Astable50Trial(const DesignState& state) {
+  Trial trial;
+  trial.r1 = 1.0 / (kLn2 * 2.0 * state.Frequency * state.C1);
+  if (!std::isfinite(trial.r1)) return trial;
+  const RootSearch r2 =
+      FindR2For50({trial.r1, state.C1, state.HighTime}, 1.0, std::trunc(trial.r1 / 2.0));
+  trial.found = r2.found;
+  trial.r2 = r2.root;
+  trial.tested = trial.r1 + trial.r2;
+  return trial;
+}
+
+RootSearch Bisect(const LowTimeTarget& target, double lower, double upper, double f_lower) {
+  for (int step = 0; step < kMaxBisectionSteps; ++step) {
+    const double middle = (lower + upper) / 2.0;
+    const double f_middle = LowTimeError(target, middle);
+    if (std::fabs(f_middle) < kResidualTolerance) return {true, middle};
+    if (f_middle * f_lower > 0.0) {
+      lower = middle;
+      f_lower = f_middle;
+    } else {
+      upper = middle;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+double PowerOfTen(double x) {
+  // Extended precision, so that whole powers come out as the exact doubles 1e8, 1e-3 ...
+  return static_cast<double>(std::exp2(static_cast<long double>(x) * std::log2(10.0L)));
+}
+
+Times TimesFromComponents(int mode, double r1, double r2, double c1) {
+  switch (mode) {
+    case ModeAstableAbove50:
+      return {kLn2 * (r1 + r2) * c1, kLn2 * r2 * c1};
+    case ModeAstable50:
+      return {kLn2 * r1 * c1,
+              std::log((r2 - 2.0 * r1) / (2.0 * r2 - r1)) * (r1 * r2 / (r1 + r2)) * c1};
+    case ModeAstableBelow50:
+      return {kLn2 * r1 * c1, kLn2 * r2 * c1};
+    case ModeMonostable:
+      return {kLn3 * r1 * c1, 0.0};
+    default:
+      return {};
+  }
+}
+
+bool IsUsableTiming(int mode, Times times) {
+  if (!IsPositiveFinite(times.high)) return false;
+  if (mode == ModeMonostable) return true;
+  return IsPositiveFinite(times.low) && std::isfinite(1.0 / (times.high + times.low));
+}
+
+double LowTimeError(const LowTimeTarget& target, double x) {
+  return TimesFromComponents(ModeAstable50, target.r1, x, target.c1).low - target.high_time;
+}
+
+RootSearch FindR2For50(const LowTimeTarget& target, double lower, double upper) {
+  const double f_lower = LowTimeError(target, lower);
+  const double f_upper = LowTimeError(target, upper);
+  if (std::fabs(f_lower) < kResidualTolerance) return {true, lower};
+  if (std::fabs(f_upper) < kResidualTolerance) return {true, upper};
+  if (f_lower * f_upper < 0.0) return Bisect(target, lower, upper, f_lower);
+  // Each pass tests only the midpoints the coarser passes skipped.
+  for (int n = 2; n <= kScanLimit; n *= 2) {
+    const double step = (upper - lower) / n;
+    for (int i = 1; i <= n / 2; ++i) {
+      const double x = lower + (2 * i - 1) * step;
+      if (LowTimeError(target, x) * f_lower < 0.0) return Bisect(target, lower, x, f_lower);
+    }
+  }
+  return {};
+}
+
+SearchResult CalcAstableAbove50(DesignState& state) {
+  return SearchCapacitor(state, AstableAbove50Trial);
+}
+
+SearchResult CalcAstable50(DesignState& state) {
+  state.DutyCycle = 0.5;
+  state.InputText2 = kFixedDutyText;
+  const double high_time = 1.0 / (2.0 * state.Frequency);
+  if (!IsPositiveFinite(high_time)) return NotFound();
+  state.HighTime = high_time;
+  state.LowTime = high_time;
+  return SearchCapacitor(state, Astable50Trial);
+}
+
+SearchResult CalcAstableBelow50(DesignState& state) {
+  return SearchCapacitor(state, AstableBelow50Trial);
+}
+
+SearchResult CalcMonostable(DesignState& state) {
+  return SearchCapacitor(state, MonostableTrial);
+}
+
+SearchResult CalcForMode(DesignState& state) {
+  using CalcFn = SearchResult (*)(DesignState&);
+  static constexpr std::array<CalcFn, 4> kCalcs = {CalcAstableAbove50, CalcAstable50,
+                                                   CalcAstableBelow50, CalcMonostable};
+  if (state.DesignMode < ModeAstableAbove50 || state.DesignMode > ModeMonostable) return {};
+  return kCalcs[static_cast<std::size_t>(state.DesignMode - 1)](state);
+}
+
+}  // namespace t555

@@ -20,12 +20,16 @@ struct DesignPageView {
   bool duty_labels_enabled = true;  // "Duty Cycle" and "%"
 };
 
-// The fixed data of one design mode (1..4).
+// The fixed data of one design mode (1..4); any other mode gives an empty view.
 DesignPageView DesignPageFor(int mode);
+
+// Refusal of component values whose circuit has no finite, positive timing.
+inline constexpr const char* kNoValidTimingMessage = "These values give no valid timing.";
 
 // Sets up design page `mode`: mode 2 fixes the duty cycle (DutyCycle 0.5, InputText2 "50"),
 // clears the content area, copies the mode's script into SHBuffer, sets DesignRect, draws the bare
-// schematic and then the starting capacitor. Returns what the input panel shows.
+// schematic and then the starting capacitor. Returns what the input panel shows. DesignMode is
+// the caller's: the design menu sets it before calling.
 DesignPageView ShowDesignPage(Workspace& ws, int mode);
 
 // Reads state.InputText1/2, stores Frequency and DutyCycle or PulseLength and reports the first
@@ -45,7 +49,7 @@ void ArrowClick(Workspace& ws, double r, bool step_c1);
 
 // After the component value dialog: frequency and duty cycle (or pulse length) from the
 // components, written into the input texts with the decimals rule, then the redraw and the Vout
-// panel.
+// panel. Components without a usable timing are reported and change nothing.
 void RecalcFromComponents(Workspace& ws);
 
 // kind 0: two astable periods with tH and tL; kind 1: the monostable pulse; anything else only
@@ -61,7 +65,8 @@ struct AdjustView {
 };
 AdjustView OpenAdjust(const DesignState& state);
 
-// ... and what OK does with the typed text: store the value (true) or report why not (false).
+// ... and what OK does with the typed text: store the value (true) or report why not (false):
+// outside +/- 20 % of the shown number, or a circuit that would have no usable timing.
 bool ApplyAdjust(const AdjustView& view, std::string_view typed, DesignState& state,
                  const ErrorFn& report);
 

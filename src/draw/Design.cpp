@@ -1,0 +1,250 @@
+#include "draw/Design.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "core/Engineering.h"
+#include "core/Timing.h"
+#include "data/Circuits.h"
+#include "draw/Circuit.h"
+
+namespace t555 {
+namespace {
+
+struct DesignModeRow {
+  DesignPageView view;
+  int block;        // the stored circuit drawn for the mode
+  bool fixed_duty;  // the 50 % circuit: duty cycle 0.5, field "50"
+  double start_c1;  // the first step value, 100, over 10^start_decade
+  int start_decade;
+};
+
+// clang-format off
+const std::array<DesignModeRow, 4> kDesignModes = {{
+    {{"Astable, Duty Cycle > 50%", "Frequency",    "Hz",  true,  true},  1, false, 1e-6, 8},
+    {{"Astable, Duty Cycle = 50%", "Frequency",    "Hz",  false, true},  2, true,  1e-8, 10},
+    {{"Astable, Duty Cycle < 50%", "Frequency",    "Hz",  true,  true},  3, false, 1e-6, 8},
+    {{"Monostable  (one-shot)",    "Pulse length", "sec", false, false}, 4, false, 1e-3, 5},
+}};
+// clang-format on
+
+// The capacitor on the control-voltage pin, the same in every design.
+constexpr double kControlCapacitor = 1e-8;
+
+const DesignModeRow* FindDesignMode(int mode) {
+  if (mode < ModeAstableAbove50 || mode > ModeMonostable) return nullptr;
+  return &kDesignModes[static_cast<std::size_t>(mode - 1)];
+}
+
+// The first failing input test; the messages below are in the order the tests run.
+enum InputFault : int {
+  kInputsUsable = -1,
+  kFrequencyMissing = 0,
+  kPulseMissing,
+  kDutyMissing,
+  kFrequencyUnrealistic,
+  kDutyUnrealistic,
+  kDutyInvalid,
+  kPulseInvalid,
+};
+
+constexpr std::array<const char*, 7> kInputMessages = {
+    "Frequency not entered.",
+    "Pulse length not entered.",
+    "Duty cycle not entered.",
+    "Frequency not realistic.",
+    "Duty cycle not realistic for this mode.",
+    "Duty cycle invalid.",
+    "Invalid pulse length.",
+};
+
+constexpr double kMinFrequency = 0.01;
+constexpr double kMaxFrequency = 2000000.0;
+
+InputFault DutyFault(int mode, double duty) {
+  if (mode == ModeAstableAbove50) {
+    if (duty <= 0.5) return kDutyUnrealistic;
+    if (duty >= 1.0) return kDutyInvalid;
+  } else if (mode == ModeAstableBelow50) {
+    if (duty <= 0.0 || duty >= 1.0) return kDutyInvalid;
+  }
+  return kInputsUsable;
+}
+
+// Stores what it reads as it goes, so a refused value stays stored.
+InputFault FirstInputFault(DesignState& state) {
+  const bool monostable = state.DesignMode == ModeMonostable;
+  if (state.InputText1.empty()) return monostable ? kPulseMissing : kFrequencyMissing;
+  if (monostable) {
+    state.PulseLength = ParseNumber(state.InputText1);
+    // Only a positive length has a timing resistor; a pasted "-5" is refused like 0.
+    return state.PulseLength > 0.0 ? kInputsUsable : kPulseInvalid;
+  }
+  if (state.InputText2.empty()) return kDutyMissing;
+  state.Frequency = ParseNumber(state.InputText1);
+  state.DutyCycle = ParseNumber(state.InputText2) / 100.0;
+  if (state.Frequency < kMinFrequency || state.Frequency > kMaxFrequency) {
+    return kFrequencyUnrealistic;
+  }
+  return DutyFault(state.DesignMode, state.DutyCycle);
+}
+
+void Report(const Workspace& ws, const std::string& message) {
+  if (ws.report) ws.report(message);
+}
+
+int WaveformKindFor(int mode) {
+  return mode == ModeMonostable ? 1 : 0;
+}
+
+bool RedrawWithValues(Workspace& ws) {
+  const DrawResult drawn =
+      DrawCircuit(ws.state.SHBuffer, ws.content, ws.state.DesignRect, true, ws.state, ws.draw);
+  if (!drawn.ok()) Report(ws, drawn.error);
+  return drawn.ok();
+}
+
+// The arrow picture: the up button on the left, the down button on the right, a dead gap between.
+constexpr double kUpArrowEnd = 0.44;
+constexpr double kDownArrowStart = 0.54;
+
+int ArrowDirection(double r) {
+  if (r <= kUpArrowEnd) return 1;
+  if (r >= kDownArrowStart) return -1;
+  return 0;
+}
+
+constexpr int kLastCapStep = static_cast<int>(kCapSteps.size()) - 1;
+
+// One step through the standard values; past either end into the neighbouring decade.
+void StepCapacitor(DesignState& state, int direction) {
+  int index = state.CapStepIndex + direction;
+  if (index > kLastCapStep) {
+    index = 0;
+    --state.CapDecade;
+  } else if (index < 0) {
+    index = kLastCapStep;
+    ++state.CapDecade;
+  }
+  state.CapStepIndex = index;
+  state.C1 = ParseNumber(kCapSteps[static_cast<std::size_t>(index)]) / PowerOfTen(state.CapDecade);
+}
+
+// The timer drawn: a 555, the first or the second half of a 556, in a ring both ways.
+struct TimerStep {
+  std::uint8_t kind;
+  std::uint8_t up;
+  std::uint8_t down;
+};
+constexpr std::array<TimerStep, 3> kTimerSteps = {{{0, 2, 3}, {2, 3, 0}, {3, 0, 2}}};
+
+void StepTimer(DesignState& state, int direction) {
+  for (const TimerStep& step : kTimerSteps) {
+    if (step.kind == state.TimerKind) {
+      state.TimerKind = direction > 0 ? step.up : step.down;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+DesignPageView DesignPageFor(int mode) {
+  const DesignModeRow* row = FindDesignMode(mode);
+  return row == nullptr ? DesignPageView{} : row->view;
+}
+
+DesignPageView ShowDesignPage(Workspace& ws, int mode) {
+  const DesignModeRow* row = FindDesignMode(mode);
+  if (row == nullptr) return {};
+  DesignState& state = ws.state;
+  if (row->fixed_duty) {
+    state.DutyCycle = 0.5;
+    state.InputText2 = kFixedDutyText;
+  }
+  const Rect whole{0, 0, ws.content.Width(), ws.content.Height()};
+  ws.content.SetBrushColor(kWhite);
+  ws.content.FillRect(whole);
+  state.SHBuffer = DesignScript(row->block);
+  state.DesignRect = whole;
+  // Without values: what an earlier design or application page left in R1, R2, C1 stays hidden.
+  const DrawResult drawn = DrawCircuit(state.SHBuffer, ws.content, whole, false, state, ws.draw);
+  if (!drawn.ok()) {
+    Report(ws, drawn.error);
+    return row->view;
+  }
+  state.C1 = row->start_c1;
+  state.CapStepIndex = 0;
+  state.CapDecade = row->start_decade;
+  state.C2 = kControlCapacitor;
+  return row->view;
+}
+
+bool ValidateInputs(Workspace& ws) {
+  const InputFault fault = FirstInputFault(ws.state);
+  if (fault == kInputsUsable) return true;
+  Report(ws, kInputMessages[static_cast<std::size_t>(fault)]);
+  return false;
+}
+
+bool RunCalculation(Workspace& ws) {
+  DesignState& state = ws.state;
+  const SearchResult result = CalcForMode(state);
+  if (!result.ok()) {
+    if (!result.error.empty()) Report(ws, result.error);
+    return false;
+  }
+  if (!RedrawWithValues(ws)) return false;
+  DrawOutputWaveform(ws, WaveformKindFor(state.DesignMode));
+  state.DesignCalculated = true;
+  SnapshotDesign(state);
+  return true;
+}
+
+bool Calculate(Workspace& ws) {
+  return ValidateInputs(ws) && RunCalculation(ws);
+}
+
+void ArrowClick(Workspace& ws, double r, bool step_c1) {
+  const int direction = ArrowDirection(r);
+  if (ValidateInputs(ws) && direction != 0) {
+    if (step_c1) {
+      StepCapacitor(ws.state, direction);
+      RunCalculation(ws);
+    } else {
+      StepTimer(ws.state, direction);
+      RedrawWithValues(ws);
+    }
+  }
+  // Also after a refused input or a click in the gap.
+  SnapshotDesign(ws.state);
+}
+
+void RecalcFromComponents(Workspace& ws) {
+  DesignState& state = ws.state;
+  const int mode = state.DesignMode;
+  if (FindDesignMode(mode) == nullptr) return;
+  const Times times = TimesFromComponents(mode, state.R1, state.R2, state.C1);
+  if (!IsUsableTiming(mode, times)) {
+    Report(ws, kNoValidTimingMessage);
+    return;
+  }
+  if (mode == ModeMonostable) {
+    state.InputText1 = TrimLeadingBlanks(FormatFixed(times.high, 6, state.FreqDecimals + 3));
+    state.InputText2.clear();
+  } else {
+    const double period = times.high + times.low;
+    state.HighTime = times.high;
+    state.LowTime = times.low;
+    state.Frequency = 1.0 / period;
+    state.DutyCycle = times.high / period;
+    state.InputText1 = TrimLeadingBlanks(FormatFixed(state.Frequency, 6, state.FreqDecimals + 3));
+    state.InputText2 =
+        TrimLeadingBlanks(FormatFixed(state.DutyCycle * 100.0, 6, state.DutyDecimals + 1));
+  }
+  if (!RedrawWithValues(ws)) return;
+  DrawOutputWaveform(ws, WaveformKindFor(mode));
+}
+
+}  // namespace t555

@@ -1,3 +1,4 @@
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -8,11 +9,15 @@
 namespace t555::test {
 namespace {
 
-int CountPixels(const QImage& image, QRect area, QRgb colour) {
+// Pixels of `area` that are clearly red (the glyphs' edges are smoothed).
+int CountRed(const QImage& image, QRect area) {
   int n = 0;
   area = area.intersected(image.rect());
   for (int y = area.top(); y <= area.bottom(); ++y) {
-    for (int x = area.left(); x <= area.right(); ++x) n += image.pixel(x, y) == colour;
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      n += c.red() > 200 && c.green() < 120 && c.blue() < 120;
+    }
   }
   return n;
 }
@@ -49,11 +54,13 @@ TEST_F(DesignWorkflowTest, TheTypicalRequestGivesACompleteDesign) {
   EXPECT_NEAR(S().R2, 3606.737, 0.001);
   EXPECT_TRUE(S().DesignCalculated);
 
-  // R1's value is printed in red left of its zigzag (the resistor runs down from (108, 72)), and
-  // C1's left of the capacitor below it.
+  // R1's value is printed in red left of its zigzag (which runs down from (108, 72)), ending six
+  // pixels left of the wire, 20 below the pen; C1's (from (108, 234)) ten pixels left, 16 below.
   const QImage& content = W().Image2()->Image();
-  EXPECT_GT(CountPixels(content, QRect(40, 92, 62, 18), qRgb(255, 0, 0)), 20);
-  EXPECT_GT(CountPixels(content, QRect(40, 200, 64, 20), qRgb(255, 0, 0)), 20);
+  EXPECT_GT(CountRed(content, QRect(40, 92, 62, 18)), 30);
+  EXPECT_EQ(CountRed(content, QRect(102, 92, 6, 18)), 0);
+  EXPECT_GT(CountRed(content, QRect(40, 250, 58, 18)), 30);
+  EXPECT_EQ(CountRed(content, QRect(98, 250, 8, 18)), 0);
 
   // The Vout panel shows what the engine paints for the same design.
   QImage vout(W().Image5()->Image().size(), QImage::Format_RGB32);

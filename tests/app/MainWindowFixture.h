@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
@@ -24,6 +26,8 @@ class MainWindowTest : public ::testing::Test {
     options.terms_check = [](const QString&) { return true; };
     window_ = std::make_unique<TfmMain>(options);
     window_->show();
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
   }
   void TearDown() override {
     window_.reset();
@@ -40,7 +44,13 @@ class MainWindowTest : public ::testing::Test {
   void ClickContent(int x, int y) {
     QTest::mouseClick(W().Image2(), Qt::LeftButton, {}, QPoint(x, y));
   }
-  void MoveOverContent(int x, int y) { QTest::mouseMove(W().Image2(), QPoint(x, y)); }
+  // A pointer move with no button held, delivered straight to the content area.
+  void MoveOverContent(int x, int y) {
+    const QPointF local(x, y);
+    QMouseEvent move(QEvent::MouseMove, local, W().Image2()->mapToGlobal(local), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(W().Image2(), &move);
+  }
   void ClickCalculate() { QTest::mouseClick(W().Image3(), Qt::LeftButton, {}, QPoint(48, 13)); }
   // Opens design mode `mode` (1..4) through the menu, as a user does.
   void OpenDesign(int mode) {

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@ class NumEditTest : public ::testing::Test {
     layout->addWidget(first_);
     layout->addWidget(second_);
     form_.show();
+    QApplication::setActiveWindow(&form_);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form_));
     first_->setFocus();
   }
   QWidget form_;

@@ -3,8 +3,8 @@
 
 namespace t555 {
 
-inline constexpr const char* kOwnerNotice = "(c) 2026 The Timer555 authors. MIT license.";
-inline constexpr const char* kWebAddress = "https://timer555.example.org";
+inline constexpr const char* kOwnerNotice = "(c) 2026 The Timer555 authors";
+inline constexpr const char* kWebAddress = "timer555.example.org";
 inline constexpr const char* kContactHeading = "Questions, comments, bug reports:";
 inline constexpr const char* kSupportEmail = "support@timer555.example.org";
 

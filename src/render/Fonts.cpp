@@ -8,14 +8,26 @@
 namespace t555 {
 namespace {
 
+// A stand-in face and how much narrower it is drawn so that texts take about the room the named
+// face takes (osifont runs wider than the narrow technical lettering the layout was made for).
 struct Substitute {
   const char* face;
   const char* fallback;
+  int stretch;  // percent
 };
 constexpr Substitute kSubstitutes[] = {
-    {"Comic Sans MS", "Comic Neue"},
-    {"Technical", "osifont"},
+    {"Comic Sans MS", "Comic Neue", 100},
+    {"Technical", "osifont", 84},
 };
+
+int StretchFor(std::string_view face, const QString& family) {
+  for (const auto& s : kSubstitutes) {
+    if (face == s.face && family.compare(QLatin1String(s.fallback), Qt::CaseInsensitive) == 0) {
+      return s.stretch;
+    }
+  }
+  return 100;
+}
 
 bool HasFamily(const QString& family) {
   static const QStringList families = QFontDatabase::families();
@@ -68,6 +80,8 @@ QFont ToQFont(const Font& font) {
   f.setPixelSize(pixels < 1 ? 1 : pixels);
   f.setBold((font.style & kStyleBold) != 0);
   f.setUnderline((font.style & kStyleUnderline) != 0);
+  const int stretch = StretchFor(font.name, family);
+  if (stretch != 100) f.setStretch(stretch);
   f.setStyleStrategy(QFont::PreferDefault);
   f.setHintingPreference(QFont::PreferFullHinting);
   return f;

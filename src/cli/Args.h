@@ -1,0 +1,107 @@
+// The command line of timer555-cli: the command word, the design inputs as the two input fields
+// would hold them, and the render target. Parsing only checks the form of each argument; what the
+// design makes of the values is the design engine's business.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace t555::cli {
+
+enum class Command { Help, List, Design, Render };
+
+enum class PageId {
+  Title,
+  DesignMenu,
+  ApplicationsMenu,
+  DataMenu,
+  Help,
+  Design,
+  Application,
+  ComponentNotes,
+  Specifications,
+};
+
+struct PageName {
+  std::string_view name;
+  PageId id;
+  std::string_view what;  // one line for --help and `list`
+};
+
+inline constexpr PageName kPageNames[] = {
+    {"title", PageId::Title, "the title page"},
+    {"design-menu", PageId::DesignMenu, "the four design modes"},
+    {"applications-menu", PageId::ApplicationsMenu, "the fourteen application titles"},
+    {"data-menu", PageId::DataMenu, "the two data pages"},
+    {"help", PageId::Help, "the help page"},
+    {"design", PageId::Design, "a design page (--mode; calculated when inputs are given)"},
+    {"application", PageId::Application, "application N (1..14), e.g. `application 7`"},
+    {"component-notes", PageId::ComponentNotes, "notes on selecting components"},
+    {"specifications", PageId::Specifications, "typical timer specifications"},
+};
+
+inline constexpr int kApplicationCount = 14;
+
+// One component value dialog: which component ("c1", "r1", "r2") and the typed text.
+struct ComponentSetting {
+  std::string name;
+  std::string text;
+};
+
+// Component tolerances in percent.
+struct Tolerances {
+  double r_percent = 1.0;
+  double c_percent = 10.0;
+};
+
+struct DesignOptions {
+  int mode = 0;  // 1..4
+  std::optional<std::string> frequency;
+  std::optional<std::string> duty;
+  std::optional<std::string> pulse;
+  std::optional<double> c1;  // farads, as typed; whether it is a standard value is checked later
+  std::vector<ComponentSetting> settings;
+  Tolerances tolerances;
+  bool json = false;
+
+  // Any input given: the design is calculated, not only drawn.
+  bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }
+};
+
+struct RenderOptions {
+  PageId page = PageId::Title;
+  int app_number = 0;  // 1..14 for PageId::Application
+  std::string out;
+  bool window = false;
+  std::optional<int> timer_kind;  // TimerKind: 0, 2 or 3
+};
+
+struct CommandLine {
+  Command command = Command::Help;
+  DesignOptions design;
+  RenderOptions render;
+};
+
+// Either a command line or a one-line reason why the arguments cannot be used.
+struct ParseOutcome {
+  CommandLine line;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+// `args` without the program name.
+ParseOutcome ParseArgs(std::span<const std::string> args);
+
+// "1".."4" or a mode's name ("astable-above-50", "astable-50", "astable-below-50", "monostable").
+std::optional<int> ParseMode(std::string_view text);
+// "555", "556a", "556b" to the TimerKind values 0, 2, 3.
+std::optional<int> ParseTimer(std::string_view text);
+// "R=1%,C=5%": either part may be left out (it keeps its default); the percent sign is optional.
+std::optional<Tolerances> ParseTolerances(std::string_view text);
+// A capacitance in engineering notation: 100n, 4.7u, 47p, 1m, 1.2e-7, 0.001 (an "F" may follow).
+std::optional<double> ParseCapacitance(std::string_view text);
+
+}  // namespace t555::cli

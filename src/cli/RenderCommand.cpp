@@ -1,0 +1,122 @@
+#include "cli/RenderCommand.h"
+
+#include <QImage>
+#include <QString>
+#include <fstream>
+#include <ostream>
+#include <vector>
+
+#include "cli/DesignRun.h"
+#include "cli/TextCaptureCanvas.h"
+#include "cli/WindowCapture.h"
+#include "draw/Pages.h"
+#include "draw/Workspace.h"
+#include "render/ImageCanvas.h"
+#include "render/SvgCanvas.h"
+
+namespace t555::cli {
+namespace {
+
+bool IsSvg(const std::string& path) {
+  return QString::fromStdString(path).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+}
+
+void PaintOtherPage(const RenderOptions& render, Workspace& ws) {
+  DesignState& state = ws.state;
+  switch (render.page) {
+    case PageId::Title:
+      DrawTitlePage(ws.content, state);
+      break;
+    case PageId::DesignMenu:
+      ShowDesignMenu(ws.content, state);
+      break;
+    case PageId::ApplicationsMenu:
+      ShowApplicationsMenu(ws.content, state);
+      break;
+    case PageId::DataMenu:
+      ShowDataMenu(ws.content, state);
+      break;
+    case PageId::Help:
+      ShowHelpPage(ws.content, state);
+      break;
+    case PageId::Application:
+      ShowApplicationsMenu(ws.content, state);
+      state.AppNumber = render.app_number;
+      ShowApplicationPage(ws);
+      state.CurrentPage = PageNone;
+      break;
+    case PageId::ComponentNotes:
+      ShowDataMenu(ws.content, state);
+      ShowComponentNotesPage(ws.content, state);
+      state.CurrentPage = PageNone;
+      break;
+    case PageId::Specifications:
+      ShowDataMenu(ws.content, state);
+      ShowSpecificationsPage(ws.content, state, ws.draw);
+      state.CurrentPage = PageNone;
+      break;
+    case PageId::Design:
+      break;
+  }
+}
+
+template <typename Paint>
+int WritePng(const std::string& path, Paint paint, std::ostream& err) {
+  QImage image(kContentWidth, kContentHeight, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  ImageCanvas canvas(image);
+  if (const int status = paint(canvas); status != 0) return status;
+  if (!image.save(QString::fromStdString(path), "PNG")) {
+    err << "timer555-cli: cannot write '" << path << "'\n";
+    return 2;
+  }
+  return 0;
+}
+
+template <typename Paint>
+int WriteSvg(const std::string& path, Paint paint, std::ostream& err) {
+  SvgCanvas canvas(kContentWidth, kContentHeight);
+  if (const int status = paint(canvas); status != 0) return status;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << canvas.Document();
+  file.close();
+  if (!file) {
+    err << "timer555-cli: cannot write '" << path << "'\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string PaintPage(const RenderOptions& render, const DesignOptions& design, DesignState& state,
+                      DrawState& draw, Canvas& content, Canvas& vout) {
+  content.SetFontName(state.UiFontName);
+  vout.SetFontName(state.UiFontName);
+  if (render.page == PageId::Design) {
+    return RunDesign(state, draw, content, vout, design, design.HasInputs(), render.timer_kind)
+        .error;
+  }
+  std::vector<std::string> messages;
+  Workspace ws{state, draw, content, vout,
+               [&messages](const std::string& message) { messages.push_back(message); }};
+  PaintOtherPage(render, ws);
+  return messages.empty() ? std::string() : messages.front();
+}
+
+int RunRenderCommand(const CommandLine& line, std::ostream& err) {
+  const RenderOptions& render = line.render;
+  if (render.window) return CaptureWindow(line, err);
+  const auto paint = [&](Canvas& content) {
+    DesignState state;
+    DrawState draw;
+    TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
+    const std::string error = PaintPage(render, line.design, state, draw, content, vout);
+    if (error.empty()) return 0;
+    err << error << '\n';
+    return 2;
+  };
+  return IsSvg(render.out) ? WriteSvg(render.out, paint, err) : WritePng(render.out, paint, err);
+}
+
+}  // namespace t555::cli

@@ -1,0 +1,100 @@
+#include "cli/StandardValues.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "core/Timing.h"
+
+namespace t555::cli {
+namespace {
+
+// clang-format off
+constexpr int kE12[] = {10, 12, 15, 18, 22, 27, 33, 39, 47, 56, 68, 82};
+constexpr int kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30,
+                        33, 36, 39, 43, 47, 51, 56, 62, 68, 75, 82, 91};
+constexpr int kE96[] = {100, 102, 105, 107, 110, 113, 115, 118, 121, 124, 127, 130,
+                        133, 137, 140, 143, 147, 150, 154, 158, 162, 165, 169, 174,
+                        178, 182, 187, 191, 196, 200, 205, 210, 215, 221, 226, 232,
+                        237, 243, 249, 255, 261, 267, 274, 280, 287, 294, 301, 309,
+                        316, 324, 332, 340, 348, 357, 365, 374, 383, 392, 402, 412,
+                        422, 432, 442, 453, 464, 475, 487, 499, 511, 523, 536, 549,
+                        562, 576, 590, 604, 619, 634, 649, 665, 681, 698, 715, 732,
+                        750, 768, 787, 806, 825, 845, 866, 887, 909, 931, 953, 976};
+// clang-format on
+
+struct SeriesTable {
+  std::string_view name;
+  std::span<const int> mantissas;
+  int unit;  // the mantissa of 1.0
+};
+
+const SeriesTable& TableOf(Series series) {
+  static const SeriesTable kTables[] = {
+      {"E12", kE12, 10},
+      {"E24", kE24, 10},
+      {"E96", kE96, 100},
+  };
+  return kTables[static_cast<int>(series)];
+}
+
+// The n-th value of the series counted across decades: n = 0 is 1 ohm, n = size is 10 ohms.
+// Whole powers of ten are multiplied or divided exactly so that 6.8 K reads 6800, not 6799.999.
+double ValueAt(const SeriesTable& table, long n) {
+  const long size = static_cast<long>(table.mantissas.size());
+  const long decade = n >= 0 ? n / size : -((-n + size - 1) / size);
+  const double mantissa = table.mantissas[static_cast<std::size_t>(n - decade * size)];
+  const double power = std::pow(10.0, static_cast<double>(std::abs(decade)));
+  return decade >= 0 ? mantissa * power / table.unit : mantissa / (table.unit * power);
+}
+
+}  // namespace
+
+std::string_view SeriesName(Series series) {
+  return TableOf(series).name;
+}
+
+std::vector<double> StandardNeighbours(Series series, double exact, int count) {
+  if (!(exact > 0.0) || !std::isfinite(exact)) return {};
+  const SeriesTable& table = TableOf(series);
+  const long size = static_cast<long>(table.mantissas.size());
+  // Start in the right decade, then settle on the last value at or below `exact`.
+  long n = static_cast<long>(std::floor(std::log10(exact))) * size;
+  while (ValueAt(table, n) > exact) --n;
+  while (ValueAt(table, n + 1) <= exact) ++n;
+  std::vector<double> values;
+  for (long k = n - count + 1; k <= n + count; ++k) values.push_back(ValueAt(table, k));
+  return values;
+}
+
+double ErrorPercent(const DesignTarget& target, const Figures& figures) {
+  const auto deviation = [](double got, double wanted) { return std::abs(got / wanted - 1.0); };
+  if (target.mode == ModeMonostable) {
+    return 100.0 * deviation(figures.pulse_length.value_or(0.0), target.pulse_length);
+  }
+  return 100.0 * std::max(deviation(figures.frequency.value_or(0.0), target.frequency),
+                          deviation(figures.duty_cycle.value_or(0.0), target.duty_cycle));
+}
+
+std::optional<StandardChoice> BestStandardChoice(Series series, const DesignTarget& target,
+                                                 double exact_r1, double exact_r2, double c1,
+                                                 int neighbours) {
+  const bool has_r2 = target.mode != ModeMonostable;
+  const std::vector<double> r1_values = StandardNeighbours(series, exact_r1, neighbours);
+  const std::vector<double> r2_values =
+      has_r2 ? StandardNeighbours(series, exact_r2, neighbours) : std::vector<double>{0.0};
+  std::optional<StandardChoice> best;
+  for (double r1 : r1_values) {
+    for (double r2 : r2_values) {
+      const auto figures = FiguresOf(target.mode, r1, r2, c1);
+      if (!figures) continue;
+      const double error = ErrorPercent(target, *figures);
+      if (!std::isfinite(error) || (best && error >= best->error_percent)) continue;
+      best = StandardChoice{series, r1, has_r2 ? std::optional<double>(r2) : std::nullopt, *figures,
+                            error};
+    }
+  }
+  return best;
+}
+
+}  // namespace t555::cli

@@ -1,0 +1,162 @@
+#include "cli/WindowCapture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/AdjustDialog.h"
+#include "app/ErrorReport.h"
+#include "app/MainWindow.h"
+#include "app/NumEdit.h"
+#include "cli/DesignRun.h"
+
+namespace t555::cli {
+namespace {
+
+// Collects the window's error messages instead of showing boxes, for as long as it lives.
+class CollectedErrors {
+ public:
+  CollectedErrors()
+      : previous_(SetErrorReporter([this](const std::string& m) { messages_.push_back(m); })) {}
+  ~CollectedErrors() { SetErrorReporter(previous_); }
+  CollectedErrors(const CollectedErrors&) = delete;
+  CollectedErrors& operator=(const CollectedErrors&) = delete;
+
+  bool Empty() const { return messages_.empty(); }
+  const std::string& First() const { return messages_.front(); }
+
+ private:
+  std::vector<std::string> messages_;
+  ErrorFn previous_;
+};
+
+Point Centre(const Rect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+// The navigation word that leads to `page`, or nothing for the title page.
+const Rect* NavSpanFor(PageId page, const DesignState& state) {
+  switch (page) {
+    case PageId::DesignMenu:
+    case PageId::Design:
+      return &state.NavDesignRect;
+    case PageId::ApplicationsMenu:
+    case PageId::Application:
+      return &state.NavApplicationsRect;
+    case PageId::DataMenu:
+    case PageId::ComponentNotes:
+    case PageId::Specifications:
+      return &state.NavDataRect;
+    case PageId::Help:
+      return &state.NavHelpRect;
+    case PageId::Title:
+      break;
+  }
+  return nullptr;
+}
+
+// Where a click on the menu opens the page: a quadrant, a title's cell or a half of the data menu.
+std::optional<Point> MenuClickFor(const CommandLine& line, int w, int h) {
+  switch (line.render.page) {
+    case PageId::Design: {
+      const int mode = line.design.mode;
+      return Point{(mode % 2 == 0 ? 3 * w : w) / 4, (mode >= 3 ? 3 * h : h) / 4};
+    }
+    case PageId::Application: {
+      const int n = line.render.app_number;
+      return Point{(n > 7 ? 3 * w : w) / 4, ((n - 1) % 7) * h / 7 + h / 14};
+    }
+    case PageId::ComponentNotes:
+      return Point{w / 4, h / 2};
+    case PageId::Specifications:
+      return Point{3 * w / 4, h / 2};
+    default:
+      return std::nullopt;
+  }
+}
+
+// Answers the value dialog with `typed` and OK as soon as it is shown.
+void AnswerValueDialog(const std::string& typed) {
+  QTimer::singleShot(0, [typed] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<TfmAdjust*>(modal);
+    if (dialog == nullptr) {
+      if (modal != nullptr) modal->close();
+      return;
+    }
+    dialog->NumEdit1()->setText(QString::fromStdString(typed));
+    dialog->BitBtn1Click();
+  });
+}
+
+// Types the inputs, presses Calculate and answers the value dialog for each setting.
+std::string EnterDesign(TfmMain& window, const DesignOptions& design,
+                        const CollectedErrors& errors) {
+  DesignState& state = window.State();
+  const std::string& first =
+      design.mode == 4 ? design.pulse.value_or("") : design.frequency.value_or("");
+  window.NumEdit1()->setText(QString::fromStdString(first));
+  if (window.NumEdit2()->isEnabled()) {
+    window.NumEdit2()->setText(QString::fromStdString(design.duty.value_or("")));
+  }
+  if (!design.HasInputs()) return {};
+  window.Image3Click();
+  if (!errors.Empty()) return errors.First();
+  for (const ComponentSetting& setting : design.settings) {
+    if (std::string why = CheckDrawn(state, setting); !why.empty()) return why;
+    const Point p = Centre(HitRectOf(state, setting.name));
+    window.Image2MouseMove(p.x, p.y);
+    AnswerValueDialog(setting.text);
+    window.Image2MouseDown(p.x, p.y);
+    if (!errors.Empty()) return errors.First();
+  }
+  return {};
+}
+
+}  // namespace
+
+int CaptureWindow(const CommandLine& line, std::ostream& err) {
+  std::optional<CapStep> step;
+  if (line.design.c1) {
+    step = StandardCapStep(*line.design.c1);
+    if (!step) {
+      err << kNotStandardC1 << '\n';
+      return 2;
+    }
+  }
+  CollectedErrors errors;
+  QTemporaryDir dir;
+  MainWindowOptions options;
+  options.app_dir = dir.path();
+  options.terms_check = [](const QString&) { return true; };
+  TfmMain window(options);
+  window.setAttribute(Qt::WA_DontShowOnScreen);
+  window.show();
+
+  DesignState& state = window.State();
+  if (line.render.timer_kind) state.TimerKind = static_cast<std::uint8_t>(*line.render.timer_kind);
+  if (const Rect* span = NavSpanFor(line.render.page, state)) {
+    window.Image1MouseDown(Centre(*span).x, 1);
+  }
+  const auto click = MenuClickFor(line, window.Image2()->width(), window.Image2()->height());
+  if (click) window.Image2MouseDown(click->x, click->y);
+  if (line.render.page == PageId::Design) {
+    if (step) StartFromCapacitor(state, *step);
+    if (const std::string error = EnterDesign(window, line.design, errors); !error.empty()) {
+      err << error << '\n';
+      return 2;
+    }
+  }
+  if (!window.grab().toImage().save(QString::fromStdString(line.render.out), "PNG")) {
+    err << "timer555-cli: cannot write '" << line.render.out << "'\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace t555::cli

@@ -3,7 +3,6 @@
 // The interpreter draws wires, terminals and labels itself and hands each component to its
 // symbol drawer.
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -72,87 +71,81 @@ void SetFromLetter(std::uint8_t& field, char c, std::string_view letters) {
 constexpr std::string_view kAxisLetters = "VH";
 constexpr std::string_view kDirectionLetters = "LRUD";
 
-struct Interpreter {
-  SymbolContext ctx;
-
-  DrawState& draw() { return ctx.draw; }
-  Canvas& canvas() { return ctx.canvas; }
-
-  // The point of grid column xx and row yy (characters 2-5), `rows_down` rows lower.
-  struct GridRead {
-    Point point;
-    std::string error;
-  };
-  GridRead ReadGridPoint(const Token& token, int rows_down) {
-    const IntField xx = ReadInt(token.Chars(2, 2));
-    if (!xx.error.empty()) return {{}, xx.error};
-    const IntField yy = ReadInt(token.Chars(4, 2));
-    if (!yy.error.empty()) return {{}, yy.error};
-    return {{xx.value * draw().GridX + draw().OriginX,
-             (yy.value + rows_down) * draw().GridY + draw().OriginY},
-            {}};
-  }
+// The point of grid column xx and row yy (characters 2-5), `rows_down` rows lower.
+struct GridRead {
+  Point point;
+  std::string error;
 };
 
-using TokenFn = DrawResult (*)(Interpreter&, const Token&);
+GridRead ReadGridPoint(const DrawState& draw, const Token& token, int rows_down) {
+  const IntField xx = ReadInt(token.Chars(2, 2));
+  if (!xx.error.empty()) return {{}, xx.error};
+  const IntField yy = ReadInt(token.Chars(4, 2));
+  if (!yy.error.empty()) return {{}, yy.error};
+  return {
+      {xx.value * draw.GridX + draw.OriginX, (yy.value + rows_down) * draw.GridY + draw.OriginY},
+      {}};
+}
 
-// Positioning tokens: the pen goes to the token's grid point, then `then` runs.
-template <int kRowsDown, void (*Then)(Interpreter&)>
-DrawResult AtGridPoint(Interpreter& in, const Token& token) {
-  const auto read = in.ReadGridPoint(token, kRowsDown);
+using TokenFn = DrawResult (*)(SymbolContext&, const Token&);
+
+// Positioning tokens: the pen goes to the token's grid point, then `Then` runs.
+template <int kRowsDown, void (*Then)(SymbolContext&)>
+DrawResult AtGridPoint(SymbolContext& ctx, const Token& token) {
+  const auto read = ReadGridPoint(ctx.draw, token, kRowsDown);
   if (!read.error.empty()) return {read.error};
-  in.ctx.SetPen(read.point);
-  Then(in);
+  ctx.SetPen(read.point);
+  Then(ctx);
   return {};
 }
 
-void MovePen(Interpreter& in) {
-  in.ctx.MoveToPen();
+void MovePen(SymbolContext& ctx) {
+  ctx.MoveToPen();
 }
 
-void DrawWire(Interpreter& in) {
-  in.canvas().LineTo(in.draw().PenX, in.draw().PenY);
+void DrawWire(SymbolContext& ctx) {
+  ctx.canvas.LineTo(ctx.draw.PenX, ctx.draw.PenY);
   // LineTo leaves its end pixel unpainted; the wire's end is always black.
-  in.canvas().SetPixel(in.draw().PenX, in.draw().PenY, kBlack);
+  ctx.canvas.SetPixel(ctx.draw.PenX, ctx.draw.PenY, kBlack);
 }
 
-void Junction(Interpreter& in) {
-  DrawJunction(in.ctx);
+void Junction(SymbolContext& ctx) {
+  DrawJunction(ctx);
 }
 
 // An open circle centred on `centre`, half a grid unit each way, filled with the brush.
-void OpenTerminal(Interpreter& in, Point centre) {
-  const int hx = Div(in.draw().GridX, 2);
-  const int hy = Div(in.draw().GridY, 2);
-  in.canvas().Ellipse(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy);
+void OpenTerminal(SymbolContext& ctx, Point centre) {
+  const int hx = Div(ctx.draw.GridX, 2);
+  const int hy = Div(ctx.draw.GridY, 2);
+  ctx.canvas.Ellipse(centre.x - hx, centre.y - hy, centre.x + hx, centre.y + hy);
 }
 
-void Terminal(Interpreter& in) {
-  in.ctx.MoveToPen();
-  OpenTerminal(in, in.ctx.Pen());
+void Terminal(SymbolContext& ctx) {
+  ctx.MoveToPen();
+  OpenTerminal(ctx, ctx.Pen());
 }
 
-void GroundStub(Interpreter& in) {
-  in.ctx.MoveToPen();
-  DrawGroundStub(in.ctx);
+void GroundStub(SymbolContext& ctx) {
+  ctx.MoveToPen();
+  DrawGroundStub(ctx);
 }
 
-DrawResult PenColour(Interpreter& in, const Token& token) {
+DrawResult PenColour(SymbolContext& ctx, const Token& token) {
   const std::string_view name = token.Chars(2, 4);
-  if (name == "BLCK") in.canvas().SetPenColor(kBlack);
-  if (name == "BLUE") in.canvas().SetPenColor(kBlue);
+  if (name == "BLCK") ctx.canvas.SetPenColor(kBlack);
+  if (name == "BLUE") ctx.canvas.SetPenColor(kBlue);
   return {};
 }
 
-DrawResult Label(Interpreter& in, const Token& token) {
-  Canvas& canvas = in.canvas();
+DrawResult Label(SymbolContext& ctx, const Token& token) {
+  Canvas& canvas = ctx.canvas;
   canvas.SetFontColor(kGreen);
-  SetFromLetter(in.draw().SymSide, token[2], kDirectionLetters);
+  SetFromLetter(ctx.draw.SymSide, token[2], kDirectionLetters);
   const std::string text(token.Chars(3, 3));
   const int w = canvas.TextWidth(text);
   const int h = canvas.TextHeight(text);
-  const int x = in.draw().PenX;
-  const int y = in.draw().PenY;
+  const int x = ctx.draw.PenX;
+  const int y = ctx.draw.PenY;
   // A left label stands twice its width left of the pen.
   const std::array<Point, 4> at = {{
       {x - 2 * w, y - Div(h, 2)},
@@ -160,23 +153,23 @@ DrawResult Label(Interpreter& in, const Token& token) {
       {x - Div(w, 2), y - h},
       {x - Div(w, 2), y + Div(h, 2)},
   }};
-  if (in.draw().SymSide < at.size()) {
-    canvas.TextOut(at[in.draw().SymSide].x, at[in.draw().SymSide].y, text);
+  if (ctx.draw.SymSide < at.size()) {
+    canvas.TextOut(at[ctx.draw.SymSide].x, at[ctx.draw.SymSide].y, text);
   }
   canvas.SetFontColor(kBlack);
   return {};
 }
 
-DrawResult Feedback(Interpreter& in, const Token& token) {
+DrawResult Feedback(SymbolContext& ctx, const Token& token) {
   const IntField nn = ReadInt(token.Chars(2, 2));
   if (!nn.error.empty()) return {nn.error};
-  in.draw().FeedbackNumber = nn.value;
+  ctx.draw.FeedbackNumber = nn.value;
   return {};
 }
 
 // Axis, direction and side letters, then the number digit, where 0 stands for 10.
-DrawResult ReadSymbolFields(Interpreter& in, const Token& token) {
-  DrawState& d = in.draw();
+DrawResult ReadSymbolFields(SymbolContext& ctx, const Token& token) {
+  DrawState& d = ctx.draw;
   SetFromLetter(d.SymAxis, token[2], kAxisLetters);
   SetFromLetter(d.SymDir, token[3], kDirectionLetters);
   SetFromLetter(d.SymSide, token[4], kDirectionLetters);
@@ -187,101 +180,101 @@ DrawResult ReadSymbolFields(Interpreter& in, const Token& token) {
 }
 
 template <void (*Draw)(SymbolContext&)>
-DrawResult FourWaySymbol(Interpreter& in, const Token& token) {
-  if (auto fields = ReadSymbolFields(in, token); !fields.ok()) return fields;
-  Draw(in.ctx);
+DrawResult FourWaySymbol(SymbolContext& ctx, const Token& token) {
+  if (auto fields = ReadSymbolFields(ctx, token); !fields.ok()) return fields;
+  Draw(ctx);
   return {};
 }
 
-DrawResult Resistor(Interpreter& in, const Token& token) {
-  if (auto fields = ReadSymbolFields(in, token); !fields.ok()) return fields;
-  return DrawResistor(in.ctx);
+DrawResult Resistor(SymbolContext& ctx, const Token& token) {
+  if (auto fields = ReadSymbolFields(ctx, token); !fields.ok()) return fields;
+  return DrawResistor(ctx);
 }
 
-DrawResult Transistor(Interpreter& in, const Token& token) {
-  DrawState& d = in.draw();
+DrawResult Transistor(SymbolContext& ctx, const Token& token) {
+  DrawState& d = ctx.draw;
   SetFromLetter(d.SymDir, token[2], "LR");
   SetFromLetter(d.TransistorType, token[3], "NP");
   const IntField digit = ReadInt(token.Chars(4, 1));
   if (!digit.error.empty()) return {digit.error};
   d.SymNumber = digit.value;
-  DrawTransistor(in.ctx);
+  DrawTransistor(ctx);
   return {};
 }
 
-DrawResult OpAmp(Interpreter& in, const Token& token) {
-  DrawState& d = in.draw();
+DrawResult OpAmp(SymbolContext& ctx, const Token& token) {
+  DrawState& d = ctx.draw;
   SetFromLetter(d.OpAmpPlus, token[2], "UD");
   SetFromLetter(d.OpAmpFacing, token[3], "LR");
   SetFromLetter(d.OpAmpAnchor, token[4], "UL");
-  DrawOpAmp(in.ctx);
+  DrawOpAmp(ctx);
   return {};
 }
 
 template <void (*Draw)(SymbolContext&)>
-DrawResult Plain(Interpreter& in, const Token&) {
-  Draw(in.ctx);
+DrawResult Plain(SymbolContext& ctx, const Token&) {
+  Draw(ctx);
   return {};
 }
 
 // Tokens whose second character picks one of two symbols; any other is skipped.
 template <char kFirst, void (*DrawFirst)(SymbolContext&), char kSecond,
           void (*DrawSecond)(SymbolContext&)>
-DrawResult Either(Interpreter& in, const Token& token) {
-  if (token[2] == kFirst) DrawFirst(in.ctx);
-  if (token[2] == kSecond) DrawSecond(in.ctx);
+DrawResult Either(SymbolContext& ctx, const Token& token) {
+  if (token[2] == kFirst) DrawFirst(ctx);
+  if (token[2] == kSecond) DrawSecond(ctx);
   return {};
 }
 
 // An op-amp stage: a grounded plus input, an amplifier facing right with its output terminal
 // "V o", and a feedback resistor from the output back over the top to the minus input.
-DrawResult OpAmpStage(Interpreter& in, const Token& token) {
-  const auto read = in.ReadGridPoint(token, 0);
+DrawResult OpAmpStage(SymbolContext& ctx, const Token& token) {
+  const auto read = ReadGridPoint(ctx.draw, token, 0);
   if (!read.error.empty()) return {read.error};
-  Canvas& canvas = in.canvas();
-  DrawState& d = in.draw();
+  Canvas& canvas = ctx.canvas;
+  DrawState& d = ctx.draw;
   const int x = read.point.x;
   const int y = read.point.y;
   const int gx = d.GridX;
   const int gy = d.GridY;
 
-  in.ctx.SetPen({x, y});
+  ctx.SetPen({x, y});
   canvas.MoveTo(x, y + 2 * gy);
   canvas.LineTo(x - 2 * gx, y + 2 * gy);
   canvas.LineTo(x - 2 * gx, y + 5 * gy);
-  in.ctx.SetPen({x - 2 * gx, y + 5 * gy});
-  DrawGround(in.ctx);
+  ctx.SetPen({x - 2 * gx, y + 5 * gy});
+  DrawGround(ctx);
 
-  in.ctx.SetPen({x, y});
-  in.ctx.MoveToPen();
+  ctx.SetPen({x, y});
+  ctx.MoveToPen();
   d.OpAmpPlus = 1;
   d.OpAmpFacing = 1;
   d.OpAmpAnchor = 0;
-  DrawOpAmp(in.ctx);
-  DrawJunction(in.ctx);
+  DrawOpAmp(ctx);
+  DrawJunction(ctx);
   canvas.LineTo(d.PenX + 2 * gx, d.PenY);
-  OpenTerminal(in, {d.PenX + 2 * gx, d.PenY});
+  OpenTerminal(ctx, {d.PenX + 2 * gx, d.PenY});
   canvas.SetFontColor(kGreen);
   canvas.TextOut(d.PenX + gx, d.PenY + gy, "V o");
 
-  in.ctx.SetPen({x - 2 * gx, y});
-  in.ctx.MoveToPen();
-  DrawJunction(in.ctx);
+  ctx.SetPen({x - 2 * gx, y});
+  ctx.MoveToPen();
+  DrawJunction(ctx);
   canvas.LineTo(d.PenX, d.PenY - 4 * gy);
   canvas.LineTo(d.PenX + gx, d.PenY - 4 * gy);
-  in.ctx.SetPen({d.PenX + gx, d.PenY - 4 * gy});
+  ctx.SetPen({d.PenX + gx, d.PenY - 4 * gy});
   d.SymDir = kRight;
   d.SymAxis = 1;
   d.SymSide = kUp;
   d.SymNumber = d.FeedbackNumber;
-  if (auto resistor = DrawResistor(in.ctx); !resistor.ok()) return resistor;
+  if (auto resistor = DrawResistor(ctx); !resistor.ok()) return resistor;
   canvas.LineTo(d.PenX + gx, d.PenY);
   canvas.LineTo(d.PenX + gx, d.PenY + 5 * gy);
   canvas.SetFontColor(kBlack);
   return {};
 }
 
-DrawResult Skip(Interpreter&, const Token&) {
+DrawResult Skip(SymbolContext&, const Token&) {
   return {};
 }
 
@@ -324,39 +317,39 @@ TokenFn CommandFor(char letter) {
   return Skip;
 }
 
-void SetUp(Interpreter& in, const Rect& rect) {
-  Canvas& canvas = in.canvas();
+void SetUp(SymbolContext& ctx, const Rect& rect) {
+  Canvas& canvas = ctx.canvas;
   canvas.SetPenColor(kWhite);
   canvas.SetPenWidth(1);
   canvas.SetBrushColor(kWhite);
   // Only a design page leaves the clearing to the interpreter; other pages clear their image.
-  if (in.ctx.state.CurrentPage == PageDesignMenu) canvas.FillRect(rect);
+  if (ctx.state.CurrentPage == PageDesignMenu) canvas.FillRect(rect);
   canvas.SetPenColor(kBlack);
   canvas.SetFontName(kCircuitFace);
   canvas.SetFontStyle(kStyleNone);
-  canvas.SetFontSize(ScaleTrunc(10, in.ctx.state.ScaleFactor));
+  canvas.SetFontSize(ScaleTrunc(10, ctx.state.ScaleFactor));
 
-  DrawState& d = in.draw();
+  DrawState& d = ctx.draw;
   d.GridY = Div(rect.Bottom - rect.Top, kGridRows);
   d.GridX = Div(rect.Right - rect.Left, kGridColumns);
   d.OriginX = rect.Left;
   d.OriginY = rect.Top;
 
   // A component this drawing does not contain must not stay clickable.
-  in.ctx.state.C1HitRect = {};
-  in.ctx.state.ResistorHitRects.fill({});
+  ctx.state.C1HitRect = {};
+  ctx.state.ResistorHitRects.fill({});
 }
 
 }  // namespace
 
 DrawResult DrawCircuit(const ScriptLines& lines, Canvas& canvas, Rect rect, bool show_values,
                        DesignState& state, DrawState& draw) {
-  Interpreter in{SymbolContext{canvas, state, draw, show_values}};
-  SetUp(in, rect);
+  SymbolContext ctx{canvas, state, draw, show_values};
+  SetUp(ctx, rect);
   for (const std::string& line : lines) {
     for (int slot = 0; slot < kTokensPerLine; ++slot) {
       const Token token(line, slot);
-      if (auto result = CommandFor(token[1])(in, token); !result.ok()) return result;
+      if (auto result = CommandFor(token[1])(ctx, token); !result.ok()) return result;
     }
   }
   return {};

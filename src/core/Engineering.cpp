@@ -96,9 +96,16 @@ std::string PadLeft(std::string text, int width) {
   return text;
 }
 
-// The number in the four-digit form that every component value is shown in.
+// Four digits and the point: the characters RoundToDigits keeps of a component value.
+constexpr std::size_t kShownChars = 5;
+
+// The number in the four-digit form that every component value is shown in. A whole part longer
+// than the characters kept (thousands of gigaohms, or a sign and five digits) would lose its last
+// digits and read as a value orders of magnitude too small, so it is written whole instead.
 std::string EngineeringNumber(double x) {
-  return RoundToDigits(StripTrailingZeros(FormatFixed(x, 7, 4)), 4);
+  std::string text = StripTrailingZeros(FormatFixed(x, 7, 4));
+  if (std::min(text.find('.'), text.size()) > kShownChars) return FormatFixed(x, 0, 0);
+  return RoundToDigits(text, 4);
 }
 
 // The first step whose lower bound x reaches gives the divisor and the suffix; the last step takes

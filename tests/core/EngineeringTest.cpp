@@ -63,6 +63,33 @@ TEST(EngineeringTest, ComponentValuesAreWrittenInFourDigitsWithTheirUnit) {
   }
 }
 
+// Four digits and the point cannot hold a whole part of six characters or more; cutting it to
+// five would show -75 F as "-7500pF" and 1e15 ohms as "10000G".
+TEST(EngineeringTest, ComponentValuesTooLongForFourDigitsKeepTheirWholePart) {
+  struct Case {
+    bool capacitance;
+    double value;
+    const char* text;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {true,  -75.0,      "-75000000000000pF"},
+      {true,  -1.2345e-8, "-12345pF"},
+      {true,  123456.7,   "123457"},
+      {false, 1e15,       "1000000G"},
+      {false, 9.99999e13, "99999G"},
+      {false, -12345.0,   "-12345"},
+      // Five characters still take the four-digit form.
+      {false, 1.23456e13, "12345G"},
+      {false, -1234.5,    "-1234"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    const std::string text = c.capacitance ? FormatCapacitance(c.value) : FormatResistance(c.value);
+    EXPECT_EQ(text, c.text) << (c.capacitance ? "capacitance " : "resistance ") << c.value;
+  }
+}
+
 TEST(EngineeringTest, FormatFixedRoundsTheEighteenDigitDecimalForm) {
   struct Case {
     double x;

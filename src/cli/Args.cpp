@@ -191,6 +191,11 @@ std::string CheckCombination(const CommandLine& line) {
     return "the monostable design takes --pulse, not --frequency or --duty";
   }
   if (d.mode != 4 && d.pulse) return "--pulse belongs to the monostable design (mode 4)";
+  const std::optional<std::string>& first = d.mode == 4 ? d.pulse : d.frequency;
+  if (first && first->size() > kFirstFieldMaxLength) {
+    return std::string(d.mode == 4 ? "--pulse" : "--frequency") +
+           " is longer than the field's 10 characters";
+  }
   return {};
 }
 

@@ -44,6 +44,8 @@ inline constexpr PageName kPageNames[] = {
 };
 
 inline constexpr int kApplicationCount = 14;
+// The first input field (frequency or pulse length) takes at most this many characters.
+inline constexpr std::size_t kFirstFieldMaxLength = 10;
 
 // One component value dialog: which component ("c1", "r1", "r2") and the typed text.
 struct ComponentSetting {

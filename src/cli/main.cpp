@@ -41,9 +41,9 @@ design
 
   --mode MODE         1 or astable-above-50, 2 or astable-50, 3 or astable-below-50,
                       4 or monostable
-  --frequency TEXT    the frequency field, in Hz (modes 1-3)
+  --frequency TEXT    the frequency field, in Hz (modes 1-3; at most 10 characters)
   --duty TEXT         the duty-cycle field, in percent (modes 1 and 3; mode 2 fixes it at 50)
-  --pulse TEXT        the pulse-length field, in seconds (mode 4)
+  --pulse TEXT        the pulse-length field, in seconds (mode 4; at most 10 characters)
                       The texts are read as the window reads its fields: a missing one counts as
                       empty, and the window's checks and messages apply.
   --c1 VALUE          start the capacitor search from VALUE instead of the mode's starting

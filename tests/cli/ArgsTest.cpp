@@ -86,6 +86,8 @@ const BadCase kBadCases[] = {
     {{"design", "--mode", "1", "--set", "r3=1"},                "--set needs"},
     {{"design", "--mode", "1", "--tolerance", "R=100%"},        "--tolerance needs"},
     {{"design", "--mode", "1", "--tolerance", "R=1%,"},         "--tolerance needs"},
+    {{"design", "--mode", "1", "--frequency", "1000.000001"},    "longer than the field's 10"},
+    {{"design", "--mode", "4", "--pulse", "0.000000001"},        "longer than the field's 10"},
     {{"design", "--mode", "1", "stray"},                        "unexpected argument 'stray'"},
     {{"render", "design", "--mode", "1"},                       "needs --out"},
     {{"render", "--out", "x.png"},                              "needs a page"},

@@ -14,7 +14,6 @@
 // Design actions count only on a design page, as in the window. After every action: no double
 // of the state is infinite or NaN, the capacitor step and the timer kind are in range, every
 // text drawn is printable, and every message is one printable line ending in a full stop.
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +29,7 @@
 #include "draw/DrawState.h"
 #include "draw/Pages.h"
 #include "draw/Workspace.h"
+#include "support/StateDoubles.h"
 
 namespace t555::fuzz {
 namespace {
@@ -44,25 +44,7 @@ constexpr int kVoutHeight = 58;
 constexpr std::size_t kMaxActions = 64;
 
 void CheckState(const DesignState& s, std::string_view after) {
-  const std::array<std::pair<const char*, double>, 16> doubles = {{
-      {"Frequency", s.Frequency},
-      {"DutyCycle", s.DutyCycle},
-      {"PulseLength", s.PulseLength},
-      {"C1", s.C1},
-      {"R1", s.R1},
-      {"R2", s.R2},
-      {"C2", s.C2},
-      {"C3", s.C3},
-      {"C4", s.C4},
-      {"R3", s.R3},
-      {"HighTime", s.HighTime},
-      {"LowTime", s.LowTime},
-      {"C1Calc", s.C1Calc},
-      {"R1Calc", s.R1Calc},
-      {"R2Calc", s.R2Calc},
-      {"ScaleFactor", s.ScaleFactor},
-  }};
-  for (const auto& [name, value] : doubles) {
+  for (const auto& [name, value] : test::StateDoubles(s)) {
     Require(std::isfinite(value), std::string(name) + " is not finite", after);
   }
   Require(s.CapStepIndex >= 0 && s.CapStepIndex < static_cast<int>(kCapSteps.size()),

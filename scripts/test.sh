@@ -20,3 +20,6 @@ run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTIMER555_SANITIZE=ON
+
+echo "== fuzzing: each target for 20 s, after replaying earlier findings"
+./scripts/fuzz.sh 20

@@ -28,12 +28,6 @@ QPoint Centre(const Rect& r) {
 
 class DesignWorkflowTest : public MainWindowTest {
  protected:
-  void TypicalRequest() {
-    OpenDesign(1);
-    Type(W().NumEdit1(), "1000");
-    Type(W().NumEdit2(), "75");
-    ClickCalculate();
-  }
   void ClickArrow(int x) { QTest::mouseClick(W().Image4(), Qt::LeftButton, {}, QPoint(x, 11)); }
 };
 

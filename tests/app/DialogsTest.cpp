@@ -23,11 +23,8 @@ void WhenModal(std::function<void(QWidget*)> action) {
 
 class AdjustTest : public MainWindowTest {
  protected:
-  void TypicalRequest() {
-    OpenDesign(1);
-    Type(W().NumEdit1(), "1000");
-    Type(W().NumEdit2(), "75");
-    ClickCalculate();
+  void CalculatedDesign() {
+    TypicalRequest();
     ASSERT_TRUE(errors_.empty());
   }
   // Points at the component and clicks it; the dialog gets `typed` and OK.
@@ -50,7 +47,7 @@ class AdjustTest : public MainWindowTest {
 };
 
 TEST_F(AdjustTest, ATypedResistorIsStoredAndTheTimingRecomputed) {
-  TypicalRequest();
+  CalculatedDesign();
   std::string shown;
   Adjust(S().ResistorHitRects[1], "6.8", &shown);
   EXPECT_EQ(shown, "R1|7.214|K");
@@ -65,7 +62,7 @@ TEST_F(AdjustTest, ATypedResistorIsStoredAndTheTimingRecomputed) {
 }
 
 TEST_F(AdjustTest, AValueBeyondTwentyPercentIsRefusedAndChangesNothing) {
-  TypicalRequest();
+  CalculatedDesign();
   const double r1 = S().R1;
   const QString field = W().NumEdit1()->text();
   Adjust(S().ResistorHitRects[1], "8.7");
@@ -76,7 +73,7 @@ TEST_F(AdjustTest, AValueBeyondTwentyPercentIsRefusedAndChangesNothing) {
 }
 
 TEST_F(AdjustTest, TheCapacitorRangeIncludesBothLimits) {
-  TypicalRequest();
+  CalculatedDesign();
   struct Case {
     const char* typed;
     bool accepted;

@@ -59,6 +59,13 @@ class MainWindowTest : public ::testing::Test {
     const int y = mode >= 3 ? 250 : 50;
     ClickContent(x, y);
   }
+  // Design mode 1 at 1000 Hz and 75 %, calculated.
+  void TypicalRequest() {
+    OpenDesign(1);
+    Type(W().NumEdit1(), "1000");
+    Type(W().NumEdit2(), "75");
+    ClickCalculate();
+  }
   void Type(QWidget* edit, const char* text) {
     edit->setFocus();
     QTest::keyClicks(edit, QString::fromLatin1(text));

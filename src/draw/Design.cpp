@@ -231,6 +231,8 @@ void RecalcFromComponents(Workspace& ws) {
     return;
   }
   if (mode == ModeMonostable) {
+    // The high time is the pulse length; the one-shot has no low time to compute.
+    state.HighTime = times.high;
     state.InputText1 = TrimLeadingBlanks(FormatFixed(times.high, 6, state.FreqDecimals + 3));
     state.InputText2.clear();
   } else {

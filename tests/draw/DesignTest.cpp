@@ -463,6 +463,7 @@ TEST_F(DesignTest, MonostableRecalculationWritesThePulseLength) {
   EXPECT_EQ(state.InputText1, "1.200");
   EXPECT_EQ(state.InputText2, "");
   EXPECT_EQ(state.PulseLength, 1.0);
+  EXPECT_NEAR(state.HighTime, 1.2, 1e-12);
   EXPECT_NE(vout.FindText("tH = 1.200 sec"), nullptr);
 }
 

@@ -4,7 +4,11 @@
 #include <QPolygon>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <numbers>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "render/Fonts.h"
@@ -151,8 +155,23 @@ const QFontMetrics& ImageCanvas::Metrics() {
   return *metrics_;
 }
 
+std::size_t ImageCanvas::WidthKeyHash::operator()(const WidthKey& key) const {
+  const std::hash<std::string> hash;
+  return hash(key.text) ^ (hash(key.face) << 1) ^ (static_cast<std::size_t>(key.height) << 8) ^
+         static_cast<std::size_t>(key.style);
+}
+
 int ImageCanvas::TextWidth(std::string_view text) {
-  return Metrics().horizontalAdvance(ToQString(text));
+  const Font& font = CurrentFont();
+  WidthKey key{font.name, font.height, font.style, std::string(text)};
+  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  // Every page together has a few hundred texts; the bound only keeps an endless stream of new
+  // ones (values, typed numbers) in check.
+  constexpr std::size_t kMaxWidths = 2048;
+  if (widths_.size() >= kMaxWidths) widths_.clear();
+  const int width = Metrics().horizontalAdvance(ToQString(text));
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 int ImageCanvas::TextHeight(std::string_view) {
@@ -161,9 +180,10 @@ int ImageCanvas::TextHeight(std::string_view) {
 
 void ImageCanvas::DoTextOut(int x, int y, std::string_view text) {
   const QString s = ToQString(text);
+  const int width = TextWidth(text);
   const QFontMetrics& m = Metrics();
   QPainter p(&image_);
-  p.fillRect(QRect(x, y, m.horizontalAdvance(s), m.height()), ToQColor(BrushColor()));
+  p.fillRect(QRect(x, y, width, m.height()), ToQColor(BrushColor()));
   p.setFont(CurrentQFont());
   p.setPen(ToQColor(FontColor()));
   p.drawText(QPoint(x, y + m.ascent()), s);

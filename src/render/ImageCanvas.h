@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "draw/Canvas.h"
 
@@ -44,6 +47,20 @@ class ImageCanvas : public Canvas {
   std::optional<Font> cached_for_;
   QFont qfont_;
   std::optional<QFontMetrics> metrics_;
+  // Widths of the texts measured so far, by face, height, style and text. A page measures a text
+  // to place it, TextOut measures it again for its background and for the new position, and the
+  // next showing of the page measures it all over; shaping the text is the costly part.
+  struct WidthKey {
+    std::string face;
+    int height = 0;
+    int style = 0;
+    std::string text;
+    friend bool operator==(const WidthKey&, const WidthKey&) = default;
+  };
+  struct WidthKeyHash {
+    std::size_t operator()(const WidthKey& key) const;
+  };
+  std::unordered_map<WidthKey, int, WidthKeyHash> widths_;
 };
 
 // Qt's colour value for a canvas colour.

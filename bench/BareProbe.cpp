@@ -19,5 +19,5 @@ int main(int argc, char** argv) {
     label->setFont(font);
     label->move(20, 10);
   }
-  return t555::bench::ShowUntilFirstFrame(window);
+  t555::bench::ShowUntilFirstFrame(window);
 }

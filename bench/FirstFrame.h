@@ -32,7 +32,9 @@ class FirstFrameWatcher : public QObject {
   bool seen_ = false;
 };
 
-inline int ShowUntilFirstFrame(QWidget& window) {
+// Ends the process without tearing anything down: that is not start-up, and Qt's clean-up of
+// its font database would start fontconfig in the empty window only to close it.
+[[noreturn]] inline void ShowUntilFirstFrame(QWidget& window) {
   FirstFrameWatcher watcher(window);
   qApp->installEventFilter(&watcher);
   window.show();

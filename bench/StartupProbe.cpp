@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
   options.terms_check = [](const QString&) { return true; };
   t555::TfmMain window(options);
   window.move(210, 115);
-  return t555::bench::ShowUntilFirstFrame(window);
+  t555::bench::ShowUntilFirstFrame(window);
 }

@@ -179,6 +179,7 @@ void CheckComponentText(double x, const std::string& text, std::span<const Unit>
   const double shown_decimals =
       point == std::string_view::npos ? 0.0 : static_cast<double>(number.size() - point - 1);
   const double value = x / unit->divisor;
+  Require(std::isfinite(value), "a component value is written in a unit it overflows", context);
   const double tolerance = std::pow(10.0, -shown_decimals) + 5e-5 + 1e-12 * std::fabs(value);
   const double read_back = ParseNumber(number);
   Require(std::fabs(read_back - value) <= tolerance,

@@ -124,6 +124,13 @@ std::string FormatWithUnit(double x, std::span<const UnitStep> steps) {
       break;
     }
   }
+  // Everything below the last bound, negative values too, goes to the smallest unit; a value far
+  // below zero overflows there and would read as 0, so it is written in the base unit instead.
+  if (!std::isfinite(x / chosen->divisor)) {
+    for (const UnitStep& step : steps) {
+      if (step.divisor == 1.0) chosen = &step;
+    }
+  }
   return EngineeringNumber(x / chosen->divisor) + chosen->suffix;
 }
 

@@ -88,6 +88,8 @@ TEST(EngineeringTest, ComponentValuesTooLongForFourDigitsKeepTheirWholePart) {
     const std::string text = c.capacitance ? FormatCapacitance(c.value) : FormatResistance(c.value);
     EXPECT_EQ(text, c.text) << (c.capacitance ? "capacitance " : "resistance ") << c.value;
   }
+  // So far below zero that picofarads overflow (it read "0pF"): written in farads, whole.
+  EXPECT_EQ(FormatCapacitance(-1e300), "-100000000000000005" + std::string(283, '0'));
 }
 
 TEST(EngineeringTest, FormatFixedRoundsTheEighteenDigitDecimalForm) {

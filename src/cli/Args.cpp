@@ -140,8 +140,8 @@ constexpr OptionSpec kOptions[] = {
 // clang-format on
 
 const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -287,19 +287,19 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
     }
     const auto eq = arg.find('=');
     const std::string name = arg.substr(0, eq);
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr || (spec->commands & mask) == 0) {
+    const OptionSpec* option = FindOption(name);
+    if (option == nullptr || (option->commands & mask) == 0) {
       outcome.error = "unknown option '" + name + "' for " + word;
       return outcome;
     }
     std::string value;
     if (eq != std::string::npos) {
-      if (!spec->takes_value) {
+      if (!option->takes_value) {
         outcome.error = name + " takes no value";
         return outcome;
       }
       value = arg.substr(eq + 1);
-    } else if (spec->takes_value) {
+    } else if (option->takes_value) {
       // An option name in the value's place means the value was left out.
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         outcome.error = name + " needs a value";
@@ -307,7 +307,7 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
       }
       value = args[++i];
     }
-    outcome.error = spec->apply(line, value);
+    outcome.error = option->apply(line, value);
     if (!outcome.ok()) return outcome;
   }
   outcome.error = ApplyPositional(line, positionals);

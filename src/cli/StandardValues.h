@@ -3,20 +3,17 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 #include "cli/Figures.h"
+#include "core/StandardValues.h"
 
 namespace t555::cli {
 
-enum class Series { E12, E24, E96 };
-inline constexpr Series kAllSeries[] = {Series::E12, Series::E24, Series::E96};
-std::string_view SeriesName(Series series);
-
-// The values of `series` around `exact` (ohms, positive) in ascending order: `count` at or below
-// it and `count` above it, across decade boundaries.
-std::vector<double> StandardNeighbours(Series series, double exact, int count);
+using t555::kAllSeries;
+using t555::Series;
+using t555::SeriesName;
+using t555::StandardNeighbours;
 
 // What the design was asked for: frequency and duty cycle, or the pulse length in mode 4.
 struct DesignTarget {

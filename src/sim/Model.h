@@ -1,0 +1,54 @@
+// The three behavioural timer models a design can be simulated with, their figures, and the
+// supply range of each timer family.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace t555::sim {
+
+enum class TimerModel { Ideal, Bipolar, Cmos };
+inline constexpr TimerModel kAllModels[] = {TimerModel::Ideal, TimerModel::Bipolar,
+                                            TimerModel::Cmos};
+
+// "ideal", "bipolar", "cmos": the names the command-line tool and the JSON use.
+std::string_view ModelName(TimerModel model);
+std::optional<TimerModel> ParseModel(std::string_view name);
+
+// The figures of one model. The subcircuit in the netlist is written from these; where each
+// figure comes from is said next to it in Model.cpp.
+struct TimerParameters {
+  double propagation_delay = 0.0;     // s, from a comparator crossing to the output edge
+  double discharge_resistance = 0.0;  // ohm, the saturated discharge transistor
+  double output_high_drop = 0.0;      // V below Vcc at the high output
+  double output_low_drop = 0.0;       // V above ground at the low output
+  double output_resistance = 0.0;     // ohm, in series with the output stage
+  double threshold_current = 0.0;     // A into the threshold pin
+  double trigger_current = 0.0;       // A out of the trigger pin
+  // The steering diode of the below-50 % circuit: ideal (no drop) or a small-signal silicon diode
+  // with these SPICE parameters.
+  bool ideal_diode = false;
+  double diode_saturation_current = 0.0;  // A
+  double diode_emission = 1.0;            // emission coefficient N
+  double diode_series_resistance = 0.0;   // ohm
+};
+const TimerParameters& ParametersOf(TimerModel model);
+
+// The forward drop of the model's steering diode at `current` amperes (0 for the ideal diode).
+double DiodeDrop(const TimerParameters& parameters, double current);
+
+// The supply range of the timer family (the specifications table of the data pages); the ideal
+// model takes the whole range of both families.
+struct SupplyRange {
+  double min_volts = 0.0;
+  double max_volts = 0.0;
+};
+SupplyRange SupplyRangeOf(TimerModel model);
+
+inline constexpr double kDefaultSupply = 9.0;
+
+// Empty when `volts` lies in the model's supply range, else one sentence that says the range.
+std::string SupplyError(TimerModel model, double volts);
+
+}  // namespace t555::sim

@@ -1,0 +1,29 @@
+// The netlist of a request: a self-contained deck for `ngspice -b` with the circuit the design
+// page draws, the timer as a behavioural subcircuit written inline, the transient analysis and
+// `.meas` lines that print the frequency and duty cycle (or the pulse length) of the last
+// complete period.
+#pragma once
+
+#include <string>
+
+#include "sim/Request.h"
+
+namespace t555::sim {
+
+// The names of the two nodes the plot and the analysis read.
+inline constexpr const char* kOutputNode = "out";
+inline constexpr const char* kCapacitorNode = "cap";
+
+// The time frame of the transient analysis.
+struct TransientPlan {
+  double stop_time = 0.0;      // s
+  double max_step = 0.0;       // s, a hundredth of the expected period (or pulse)
+  double trigger_time = 0.0;   // s, mode 4: the start of the trigger pulse
+  double trigger_width = 0.0;  // s, mode 4
+};
+TransientPlan PlanOf(const SimRequest& request);
+
+// The whole deck. The request must pass CheckRequest.
+std::string BuildNetlist(const SimRequest& request);
+
+}  // namespace t555::sim

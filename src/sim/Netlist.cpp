@@ -68,8 +68,10 @@ std::string Subcircuit(const TimerParameters& p, double period) {
   }
   const double high_drop = p.output_high_drop;
   const double low_drop = p.output_low_drop;
-  s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) + ")*V(" +
-       drive + ")\n";
+  // The output swings between its drops while the delayed latch passes from 3/8 to 5/8, so its
+  // edges take about half the delay, and it crosses its middle when the discharge switches.
+  s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) +
+       ")*min(max(4*V(" + drive + ")-1.5,0),1)\n";
   s += "Rout outi out " + Num(std::max(p.output_resistance, tiny)) + "\n";
   s += "Sdis dis gnd " + drive + " gnd swdis\n";
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
@@ -179,7 +181,9 @@ TransientPlan PlanOf(const SimRequest& request) {
     plan.trigger_width = 0.02 * expected;
     plan.stop_time = 1.6 * expected;
   } else {
-    plan.stop_time = 6.0 * expected;
+    // The first period from an empty C1, then two full periods, with room for a timer model
+    // that runs up to a third slower than the formulas.
+    plan.stop_time = 5.0 * expected;
   }
   return plan;
 }

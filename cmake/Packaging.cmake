@@ -20,6 +20,7 @@ install(FILES ${TIMER555_SHARE}/${TIMER555_ID}.metainfo.xml
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${TIMER555_SHARE}/doc/copyright DESTINATION ${TIMER555_DOCDIR})
+install(FILES ${TIMER555_SHARE}/lintian/timer555 DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 # Gzips SOURCE into OUTPUT at build time, without a time stamp or name, so the package is the same
 # on every build.
@@ -49,14 +50,20 @@ if(TARGET timer555-cli AND NOT TIMER555_SANITIZE AND NOT TIMER555_BUILD_FUZZ)
     message(WARNING "help2man not found (scripts/deps.sh installs it): the package will lack the "
                     "manual page of timer555-cli")
   else()
+    # help2man names the page after the program it runs, so the stand-in carries the tool's name.
+    set(help_source ${TIMER555_MAN_DIR}/help/timer555-cli)
+    file(GENERATE OUTPUT ${help_source} INPUT ${PROJECT_SOURCE_DIR}/cmake/cli-help-for-man.sh.in
+         FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                          WORLD_READ WORLD_EXECUTE)
     add_custom_command(
       OUTPUT ${TIMER555_MAN_DIR}/timer555-cli.1
       COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
               ${TIMER555_HELP2MAN} --no-info --section=1
               "--name=design 555 timer circuits and draw the program's pages"
-              --version-string=${PROJECT_VERSION}
-              --output=${TIMER555_MAN_DIR}/timer555-cli.1 $<TARGET_FILE:timer555-cli>
-      DEPENDS timer555-cli
+              --version-string=${PROJECT_VERSION} --include=${TIMER555_SHARE}/man/timer555-cli.h2m
+              --output=${TIMER555_MAN_DIR}/timer555-cli.1 ${help_source}
+      DEPENDS timer555-cli ${PROJECT_SOURCE_DIR}/cmake/cli-help-for-man.sh.in
+              ${TIMER555_SHARE}/man/timer555-cli.h2m
       VERBATIM)
     timer555_gzip(${TIMER555_MAN_DIR}/timer555-cli.1 ${TIMER555_MAN_DIR}/timer555-cli.1.gz
                   ${TIMER555_MAN_DIR}/timer555-cli.1)

@@ -68,7 +68,7 @@ done
 while IFS= read -r f; do
   case "$f" in
     usr/bin/* | usr/share/applications/* | usr/share/metainfo/* | usr/share/icons/hicolor/*/apps/* | \
-      usr/share/man/man1/*.1.gz | usr/share/doc/timer555/*) ;;
+      usr/share/man/man1/*.1.gz | usr/share/doc/timer555/* | usr/share/lintian/overrides/timer555) ;;
     *) fail "unexpected file /$f" ;;
   esac
 done < <(cd "$root" && find . -type f -printf '%P\n')
@@ -99,7 +99,7 @@ if [ -f "$cli_page" ]; then
 fi
 
 # lintian: errors fail the check; warnings and notes are shown.
-lintian --fail-on error --display-info "$deb" | tee "$out/lintian.txt" || fail "lintian reports errors"
+lintian --fail-on error --display-info --show-overrides "$deb" | tee "$out/lintian.txt" || fail "lintian reports errors"
 
 if [ "$failures" -gt 0 ]; then
   echo "package check: $failures problem(s)" >&2

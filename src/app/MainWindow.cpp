@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
@@ -102,13 +103,24 @@ QCursor LoadCursor(const char* resource) {
   return QCursor(QPixmap(QString::fromLatin1(resource)), 15, 15);
 }
 
+// Every size of the icon is drawn from the same picture; the title bar and the task switcher pick
+// the one that fits their device pixels.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.timer555.Timer555.png").arg(size),
+                 QSize(size, size));
+  }
+  return icon;
+}
+
 }  // namespace
 
 TfmMain::TfmMain(MainWindowOptions options) : options_(std::move(options)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(QStringLiteral(":/icons/timer555.png")));
+  setWindowIcon(ProgramIcon());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);

@@ -92,7 +92,7 @@ class WindowRatioTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
-    ASSERT_EQ(W().devicePixelRatioF(), kRatio) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(W().devicePixelRatioF(), kRatio) << "the test main sets QT_SCALE_FACTOR=2";
     MainWindowOptions options;
     options.app_dir = dir_.path();
     options.terms_check = [](const QString&) { return true; };

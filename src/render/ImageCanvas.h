@@ -36,7 +36,6 @@ class ImageCanvas : public Canvas {
 
   int Width() const override;
   int Height() const override;
-  double Ratio() const { return ratio_; }
   int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
 

@@ -35,6 +35,8 @@ struct Comparison {
   // magnification has none (each block is one pixel repeated), a smoothed one has no paper
   // beside its ink.
   int fine_blocks = 0;
+  // 2 x 2 blocks only partly inked, whatever the rest (on the grey arrow buttons, say).
+  int split_blocks = 0;
 };
 
 // The window pixels where one of `images` shows (not covered by another control).
@@ -72,6 +74,7 @@ Comparison Compare(const QImage& plain, const QImage& dense, const Mask& shown) 
     }
     bool ink = false;
     bool paper = false;
+    bool other = false;
     for (int dy = 0; dy < kRatio; ++dy) {
       for (int dx = 0; dx < kRatio; ++dx) {
         const QRgb p = dense.pixel(kRatio * x + dx, kRatio * y + dy);
@@ -79,11 +82,14 @@ Comparison Compare(const QImage& plain, const QImage& dense, const Mask& shown) 
           ++c.dense_ink;
           c.placed += plain_drawn_near(x, y);
           ink = true;
+        } else {
+          other = true;
         }
         paper |= IsPaper(p);
       }
     }
     c.fine_blocks += ink && paper;
+    c.split_blocks += ink && other;
   }
   return c;
 }
@@ -115,11 +121,8 @@ class WindowRatioTest : public MainWindowTest {
     std::swap(window_, twin_);
   }
 
-  // The window pixels where the images show, not covered by another control; with or without
-  // the arrow picture, which the twin shows as the stored bitmap stretched by the screen.
-  Mask Shown(bool with_arrows) {
-    std::vector<QWidget*> images = {W().Image1(), W().Image2(), W().Image3(), W().Image5()};
-    if (with_arrows) images.push_back(W().Image4());
+  // The window pixels where `images` show, not covered by another control.
+  Mask Shown(const std::vector<QWidget*>& images) {
     Mask shown;
     for (int y = 0; y < W().height(); ++y) {
       for (int x = 0; x < W().width(); ++x) {
@@ -148,12 +151,18 @@ class WindowRatioTest : public MainWindowTest {
     const QImage dense = W().grab().toImage();
     ASSERT_EQ(dense.size(), QSize(1300, 700)) << page;
     const QImage plain = TwinPlain();
-    const Comparison c = Compare(plain, dense, Shown(true));
+    const Comparison c =
+        Compare(plain, dense,
+                Shown({W().Image1(), W().Image2(), W().Image3(), W().Image4(), W().Image5()}));
     ASSERT_GT(c.plain_ink, 100) << page;
     EXPECT_GE(c.found, c.plain_ink * 995 / 1000) << page;
     EXPECT_GE(c.placed, c.dense_ink * 995 / 1000) << page;
     EXPECT_GT(c.fine_blocks, c.plain_ink / 5) << page;
-    const Comparison magnified = Compare(plain, twin_->grab().toImage(), Shown(false));
+    // The twin shows the arrow picture as the stored bitmap stretched by the screen, which is
+    // not a magnification by two: it is left out here.
+    const Comparison magnified =
+        Compare(plain, twin_->grab().toImage(),
+                Shown({W().Image1(), W().Image2(), W().Image3(), W().Image5()}));
     EXPECT_EQ(magnified.fine_blocks, 0) << page;
   }
 
@@ -171,6 +180,44 @@ TEST_F(WindowRatioTest, DesignPageAfterTheTypicalRequest) {
   EXPECT_EQ(S().ResistorHitRects, twin_->State().ResistorHitRects);
   EXPECT_EQ(S().C1HitRect, twin_->State().C1HitRect);
   ExpectDrawnAtTheScreensResolution("design");
+}
+
+// The ink rows of the up triangle in a grab at ratio 2: how many screen rows hold some of it,
+// and on how many of them it is wider or narrower than on the row above.
+std::pair<int, int> UpTriangleRows(const QImage& grab, const QRect& arrows) {
+  // Inside the left button's border (26 of the picture's 57 columns): a few screen pixels in
+  // from its edges.
+  const QRect inside(kRatio * arrows.left() + 4, kRatio * arrows.top() + 4,
+                     kRatio * arrows.width() * 26 / 57 - 8, kRatio * arrows.height() - 8);
+  int rows = 0;
+  int changes = 0;
+  int previous = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    int ink = 0;
+    for (int x = inside.left(); x <= inside.right(); ++x) ink += IsInk(grab.pixel(x, y));
+    rows += ink > 0;
+    changes += ink > 0 && previous > 0 && ink != previous;
+    previous = ink;
+  }
+  return {rows, changes};
+}
+
+// The arrow picture, drawn as figures at the screen's resolution, covers what the stored bitmap
+// covers, and the triangles widen on every screen row, where the bitmap stretched by the screen
+// widens on every other one.
+TEST_F(WindowRatioTest, ArrowPictureAgreesWithTheStoredBitmap) {
+  OnBoth([this] { OpenDesign(1); });
+  const QImage dense = W().grab().toImage();
+  const Comparison c = Compare(TwinPlain(), dense, Shown({W().Image4()}));
+  EXPECT_GT(c.plain_ink, 200);
+  EXPECT_GE(c.found, c.plain_ink * 99 / 100);
+  EXPECT_EQ(c.placed, c.dense_ink);
+  const QRect arrows(W().Image4()->mapTo(&W(), QPoint(0, 0)), W().Image4()->size());
+  const auto [rows, changes] = UpTriangleRows(dense, arrows);
+  EXPECT_GT(rows, 10);
+  EXPECT_GE(changes, rows - 2);
+  const auto [bitmap_rows, bitmap_changes] = UpTriangleRows(twin_->grab().toImage(), arrows);
+  EXPECT_LT(bitmap_changes, bitmap_rows - 2);
 }
 
 TEST_F(WindowRatioTest, ApplicationPage) {

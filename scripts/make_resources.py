@@ -60,17 +60,32 @@ def arrows():
     write_png(os.path.join(OUT, "images", "arrows.png"), 57, 21, img)
 
 
-def outlined(points):
-    """A 32 x 32 pointer: the black figure with a one-pixel white halo, the rest transparent."""
-    img = canvas(32, 32, CLEAR)
+def outlined(points, scale=1):
+    """A 32 x 32 pointer (times `scale`): the black figure with a one-pixel white halo (`scale`
+    pixels wide), the rest transparent. `points` are pixels of the scaled picture."""
+    size = 32 * scale
+    img = canvas(size, size, CLEAR)
     for x, y in points:
-        for dx in (-1, 0, 1):
-            for dy in (-1, 0, 1):
-                if 0 <= x + dx < 32 and 0 <= y + dy < 32 and img[y + dy][x + dx] == CLEAR:
+        for dx in range(-scale, scale + 1):
+            for dy in range(-scale, scale + 1):
+                if 0 <= x + dx < size and 0 <= y + dy < size and img[y + dy][x + dx] == CLEAR:
                     img[y + dy][x + dx] = WHITE
     for x, y in points:
         img[y][x] = BLACK
     return img
+
+
+def thick(points, scale):
+    """Each pixel as a scale x scale square with the pixel's top-left corner."""
+    return {(x + dx, y + dy) for x, y in points for dx in range(scale) for dy in range(scale)}
+
+
+def write_cursor(name, points_at):
+    """The pointer at 32 x 32 and, for screens with two pixels per pixel, at 64 x 64 ("@2x").
+    points_at(scale) gives the figure's pixels at that scale; the hot spot stays (15, 15) in the
+    small picture's pixels."""
+    write_png(os.path.join(OUT, "cursors", name + ".png"), 32, 32, outlined(points_at(1)))
+    write_png(os.path.join(OUT, "cursors", name + "@2x.png"), 64, 64, outlined(points_at(2), 2))
 
 
 def capacitor_cursor():
@@ -85,7 +100,8 @@ def capacitor_cursor():
         pts.add((14, y))
         pts.add((17, y))
         pts.add((18, y))
-    write_png(os.path.join(OUT, "cursors", "capacitor.png"), 32, 32, outlined(pts))
+    # Every stroke is upright or level: the large picture is the small one with each pixel doubled.
+    write_cursor("capacitor", lambda scale: thick({(x * scale, y * scale) for x, y in pts}, scale))
 
 
 def line(pts, x0, y0, x1, y1):
@@ -107,11 +123,16 @@ def line(pts, x0, y0, x1, y1):
 
 def resistor_cursor():
     """A horizontal zig-zag resistor through the hot spot (15, 15)."""
-    pts = set()
     corners = [(2, 15), (7, 15), (9, 11), (12, 19), (15, 11), (18, 19), (21, 11), (23, 15), (29, 15)]
-    for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
-        line(pts, x0, y0, x1, y1)
-    write_png(os.path.join(OUT, "cursors", "resistor.png"), 32, 32, outlined(pts))
+
+    def points_at(scale):
+        # The zig-zag is drawn anew at each size, so its slopes step by the picture's own pixels.
+        pts = set()
+        for (x0, y0), (x1, y1) in zip(corners, corners[1:]):
+            line(pts, x0 * scale, y0 * scale, x1 * scale, y1 * scale)
+        return thick(pts, scale)
+
+    write_cursor("resistor", points_at)
 
 
 # The icon is drawn on a 32-unit grid with every edge on an even unit, so it is crisp wherever one

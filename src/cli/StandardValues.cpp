@@ -68,8 +68,9 @@ std::vector<double> StandardNeighbours(Series series, double exact, int count) {
   if (!(exact > 0.0) || !std::isfinite(exact)) return {};
   const SeriesTable& table = TableOf(series);
   const long size = static_cast<long>(table.mantissas.size());
-  // Start in the right decade, then settle on the last value at or below `exact`.
-  long n = static_cast<long>(std::floor(std::log10(exact))) * size;
+  // The series are spaced almost evenly on a logarithmic scale: start from where `exact` would
+  // stand on that scale, then settle on the last value at or below it.
+  long n = static_cast<long>(std::floor(std::log10(exact) * static_cast<double>(size)));
   while (ValueAt(table, n) > exact) --n;
   while (ValueAt(table, n + 1) <= exact) ++n;
   std::vector<double> values;

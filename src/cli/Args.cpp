@@ -142,6 +142,35 @@ error, e.g. "Frequency not realistic."), or a file that cannot be written; 1 for
 unexpected fault. A batch ends with 0 once every line was read and answered, refused and
 malformed lines included; 2 when its file cannot be read.)";
 
+// `text` broken into lines of at most 64 characters at blanks, each of its lines on its own, so
+// that the help of an option stays within 92 columns.
+std::string Wrapped(std::string_view text) {
+  constexpr std::size_t kWidth = 64;
+  std::string out;
+  std::size_t column = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (column > 0 && column + 1 + word.size() > kWidth) {
+      out += '\n';
+      column = 0;
+    } else if (column > 0) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    if (end < text.size() && text[end] == '\n') {
+      out += '\n';
+      column = 0;
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
 // Help wins over everything else on the line, so it ends the reading the moment it is seen,
 // before any value is checked.
 void AddHelpFlag(CLI::App& command, const std::string& group) {
@@ -157,7 +186,8 @@ void AddHelpFlag(CLI::App& command, const std::string& group) {
 // keeps them all. An option name in the value's place means the value was left out.
 CLI::Option* AddValue(CLI::App& command, const std::string& name, const std::string& type,
                       const std::string& what, std::function<void(const std::string&)> store) {
-  return command.add_option(name, what)
+  const std::string description = Wrapped(what);
+  return command.add_option(name, description)
       ->type_name(type)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->each([name, store = std::move(store)](const std::string& value) {
@@ -169,7 +199,7 @@ CLI::Option* AddValue(CLI::App& command, const std::string& name, const std::str
 // A flag: `--json=yes` is refused rather than read as a yes.
 CLI::Option* AddFlag(CLI::App& command, const std::string& name, bool& flag,
                      const std::string& what) {
-  return command.add_flag(name, flag, what)->disable_flag_override();
+  return command.add_flag(name, flag, Wrapped(what))->disable_flag_override();
 }
 
 // What is left over after CLI11 read the line: an option the command does not have, a word it
@@ -302,15 +332,15 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design, std::optional<in
       ->group(group);
   AddValue(command, "--pulse", "TEXT",
            "the pulse-length field, in seconds (mode 4; any length)\n"
-           "The texts are read as the window reads its fields: a missing one counts as\n"
-           "empty, and the window's checks and messages apply; unlike the window's\n"
+           "The texts are read as the window reads its fields: a missing one counts as "
+           "empty, and the window's checks and messages apply; unlike the window's "
            "fields they are not cut at 10 characters.",
            [&design](const std::string& value) { design.pulse = value; })
       ->group(group);
   AddValue(command, "--c1", "VALUE",
-           "start the capacitor search from VALUE instead of the mode's starting\n"
-           "capacitor, as if the C1 arrows had stepped there: 100n, 4.7u, 47p, 1m,\n"
-           "1.2e-7, 0.001. It must be one of 100, 120, 150, 180, 220, 270, 330, 390,\n"
+           "start the capacitor search from VALUE instead of the mode's starting "
+           "capacitor, as if the C1 arrows had stepped there: 100n, 4.7u, 47p, 1m, "
+           "1.2e-7, 0.001. It must be one of 100, 120, 150, 180, 220, 270, 330, 390, "
            "470, 560, 680, 820 of some decade.",
            [&design](const std::string& value) {
              design.c1 = ParseCapacitance(value);
@@ -321,9 +351,9 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design, std::optional<in
            })
       ->group(group);
   AddValue(command, "--set", "NAME=TEXT",
-           "type TEXT into the component value dialog of NAME (c1, r1 or r2), in the\n"
-           "unit the dialog shows (R1 = 7.214K: --set r1=6.8 means 6.8K), within\n"
-           "+/- 20 % of the calculated value; then frequency and duty cycle (or the\n"
+           "type TEXT into the component value dialog of NAME (c1, r1 or r2), in the "
+           "unit the dialog shows (R1 = 7.214K: --set r1=6.8 means 6.8K), within "
+           "+/- 20 % of the calculated value; then frequency and duty cycle (or the "
            "pulse length) are recomputed. Repeatable; applied in the order given.",
            [&design](const std::string& value) {
              const auto eq = value.find('=');
@@ -360,18 +390,18 @@ void AddDesignCommand(CLI::App& app, CommandLine& line) {
         line.design.tolerances = *tolerances;
       });
   AddFlag(*design, "--json", line.design.json,
-          "one JSON object instead of the summary: mode, caption, frequency,\n"
-          "duty_cycle, pulse_length, c1, cap_step_index, cap_decade, r1, r2,\n"
-          "high_time, low_time (mode 4: the pulse the components give), c1_text,\n"
-          "r1_text, r2_text, th_text, tl_text, frequency_text, duty_text, standard,\n"
+          "one JSON object instead of the summary: mode, caption, frequency, "
+          "duty_cycle, pulse_length, c1, cap_step_index, cap_decade, r1, r2, "
+          "high_time, low_time (mode 4: the pulse the components give), c1_text, "
+          "r1_text, r2_text, th_text, tl_text, frequency_text, duty_text, standard, "
           "tolerance, warnings. Values that do not apply to the mode are null.");
   AddValue(*design, "--batch", "FILE",
-           "read one request per line from FILE (- for standard input), each a JSON\n"
-           "object with the names of the options: {\"mode\": 1, \"frequency\": \"1000\",\n"
-           "\"duty\": \"75\", \"c1\": \"100n\", \"set\": {\"r1\": \"6.8\"}, \"tolerance\":\n"
-           "\"R=1%,C=10%\"}; write one line per request, in order: the object --json\n"
-           "writes, {\"error\": \"Frequency not realistic.\"} for a refused request, or\n"
-           "{\"error\": \"line N: ...\"} for a line that is not such an object. Warnings\n"
+           "read one request per line from FILE (- for standard input), each a JSON "
+           "object with the names of the options: {\"mode\": 1, \"frequency\": \"1000\", "
+           "\"duty\": \"75\", \"c1\": \"100n\", \"set\": {\"r1\": \"6.8\"}, \"tolerance\": "
+           "\"R=1%,C=10%\"}; write one line per request, in order: the object --json "
+           "writes, {\"error\": \"Frequency not realistic.\"} for a refused request, or "
+           "{\"error\": \"line N: ...\"} for a line that is not such an object. Warnings "
            "stay in the objects. Takes no other design option.",
            [&line](const std::string& value) { line.design.batch = value; });
   design->callback([&line, design] {
@@ -389,10 +419,12 @@ void AddRenderCommand(CLI::App& app, CommandLine& line) {
   AddHelpFlag(*render, "");
   // The page words are read once the whole line is: the number belongs to `application`.
   auto words = std::make_shared<std::vector<std::string>>();
-  render->add_option("PAGE", *words,
-                     "title, design-menu, applications-menu, data-menu, help, design,\n"
-                     "application N (1..14), component-notes, specifications\n"
-                     "(see `timer555-cli list`)");
+  render
+      ->add_option("PAGE", *words,
+                   Wrapped("title, design-menu, applications-menu, data-menu, help, design, "
+                           "application N (1..14), component-notes, specifications "
+                           "(see `timer555-cli list`)"))
+      ->type_name("[N]");
   // Listed once, under `design`; the description of `render` names them.
   AddDesignOptions(*render, line.design, &line.render.timer_kind, false);
   AddValue(
@@ -404,7 +436,7 @@ void AddRenderCommand(CLI::App& app, CommandLine& line) {
         line.render.out = value;
       });
   AddFlag(*render, "--window", line.render.window,
-          "the whole 650 x 350 window, navigation bar and input panel included\n(PNG only)");
+          "the whole 650 x 350 window, navigation bar and input panel included (PNG only)");
   render->callback([&line, words] {
     line.command = Command::Render;
     Check(ReadPage(line, *words));

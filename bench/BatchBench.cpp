@@ -21,8 +21,9 @@ class Discard : public std::streambuf {
 
 void AnswerOneLine(benchmark::State& st, const char* line) {
   std::size_t bytes = 0;
+  t555::cli::DesignPages pages;
   for (auto _ : st) {
-    const std::string answer = t555::cli::AnswerBatchLine(line, 1);
+    const std::string answer = t555::cli::AnswerBatchLine(line, 1, pages);
     bytes += answer.size();
     benchmark::DoNotOptimize(answer.data());
   }

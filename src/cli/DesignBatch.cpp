@@ -105,19 +105,20 @@ BatchRequest ReadBatchRequest(std::string_view line) {
   return result;
 }
 
-std::string AnswerBatchLine(std::string_view line, std::size_t number) {
+std::string AnswerBatchLine(std::string_view line, std::size_t number, DesignPages& pages) {
   const BatchRequest request = ReadBatchRequest(line);
   if (!request.ok()) return ErrorLine("line " + std::to_string(number) + ": " + request.error);
-  const DesignResult result = CalculateDesign(request.options);
+  const DesignResult result = CalculateDesign(request.options, &pages);
   if (!result.run.ok()) return ErrorLine(JsonString(result.run.error));
   return JsonText(ReportJson(result.state, result.report), true);
 }
 
 int RunDesignBatch(std::istream& in, std::ostream& out, std::ostream& err) {
+  DesignPages pages;
   std::string line;
   std::size_t number = 0;
   while (std::getline(in, line)) {
-    out << AnswerBatchLine(line, ++number) << '\n';
+    out << AnswerBatchLine(line, ++number, pages) << '\n';
     // Whoever feeds the lines one at a time gets each answer before sending the next.
     if (in.rdbuf()->in_avail() <= 0) out.flush();
   }

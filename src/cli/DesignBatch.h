@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cli/Args.h"
+#include "cli/DesignRun.h"
 
 namespace t555::cli {
 
@@ -23,8 +24,9 @@ struct BatchRequest {
 
 BatchRequest ReadBatchRequest(std::string_view line);
 
-// The answer to line `number` (counted from 1), without its newline.
-std::string AnswerBatchLine(std::string_view line, std::size_t number);
+// The answer to line `number` (counted from 1), without its newline; `pages` keeps the bare design
+// pages from one line to the next.
+std::string AnswerBatchLine(std::string_view line, std::size_t number, DesignPages& pages);
 
 // Answers every line of `in` on `out`. Returns 0 once every line was answered, refused and
 // malformed ones included; 1 when reading or writing failed.

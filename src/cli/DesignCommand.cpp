@@ -172,14 +172,15 @@ std::string ReportText(const DesignState& state, const DesignRun& run, const Des
   return text;
 }
 
-DesignResult CalculateDesign(const DesignOptions& options) {
+DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages) {
   DesignResult result;
   DrawState draw;
   TextCaptureCanvas content(kContentWidth, kContentHeight);
   TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
   content.SetFontName(result.state.UiFontName);
   vout.SetFontName(result.state.UiFontName);
-  result.run = RunDesign(result.state, draw, content, vout, options, true);
+  result.run = pages != nullptr ? pages->Run(result.state, draw, content, vout, options)
+                                : RunDesign(result.state, draw, content, vout, options, true);
   if (result.run.ok()) {
     result.report = BuildReport(result.state, result.run, vout, options.tolerances);
   }

@@ -44,7 +44,8 @@ struct DesignResult {
   DesignReport report;
 };
 
-DesignResult CalculateDesign(const DesignOptions& options);
+// With `pages`, each mode's bare page is taken from there (see DesignPages).
+DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages = nullptr);
 
 // Runs the command: the report on `out`, the warnings or the refusal on `err`. Returns the exit
 // status: 0, or 2 when the design refused an input.

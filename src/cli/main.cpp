@@ -75,6 +75,9 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The tool writes only through the C++ streams; unsynchronised they buffer, so a batch on
+  // standard input reads it in blocks rather than a character at a time.
+  std::ios::sync_with_stdio(false);
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {

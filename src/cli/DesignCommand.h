@@ -9,6 +9,7 @@
 
 #include "cli/Args.h"
 #include "cli/DesignRun.h"
+#include "cli/Json.h"
 #include "cli/StandardValues.h"
 #include "cli/TextCaptureCanvas.h"
 #include "cli/Tolerance.h"
@@ -32,8 +33,19 @@ struct DesignReport {
 DesignReport BuildReport(const DesignState& state, const DesignRun& run,
                          const TextCaptureCanvas& vout, const Tolerances& tolerances);
 
-std::string ReportJson(const DesignState& state, const DesignReport& report);
+Json ReportJson(const DesignState& state, const DesignReport& report);
 std::string ReportText(const DesignState& state, const DesignRun& run, const DesignReport& report);
+
+// A design calculated as the window does it: the state it leaves, and the report when the
+// design went through (run.error holds the refusal otherwise).
+struct DesignResult {
+  DesignState state;
+  DesignRun run;
+  DesignReport report;
+};
+
+// With `pages`, each mode's bare page is taken from there (see DesignPages).
+DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages = nullptr);
 
 // Runs the command: the report on `out`, the warnings or the refusal on `err`. Returns the exit
 // status: 0, or 2 when the design refused an input.

@@ -11,6 +11,7 @@
 
 #include "app/AdjustDialog.h"
 #include "app/ErrorReport.h"
+#include "app/GroupBox.h"
 #include "app/LegalDialog.h"
 #include "core/Scale.h"
 #include "draw/Design.h"
@@ -77,7 +78,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* caption, const DesignPlace& place) {
-  auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+  auto* group = new TGroupBox(QString::fromLatin1(caption), parent);
   group->setFont(WidgetFont(kCaptionFace, kCaptionPoints, true));
   group->setGeometry(place.Scaled());
   return group;

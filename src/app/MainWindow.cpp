@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include "app/AdjustDialog.h"
 #include "app/ErrorReport.h"
@@ -205,8 +206,8 @@ void TfmMain::FormShow() {
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
   state_.AppDir = dir.toStdString();
 
-  const TermsCheck& check = options_.terms_check ? options_.terms_check : RunTermsCheck;
-  state_.TermsAccepted = check(dir);
+  state_.TermsAccepted =
+      options_.terms_check ? options_.terms_check(dir) : RunTermsCheck(dir, ConfigDir());
   if (!state_.TermsAccepted) {
     // Declined: the window closes once it has been shown, which ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -214,6 +215,11 @@ void TfmMain::FormShow() {
 
   capacitor_cursor_ = LoadCursor(":/cursors/capacitor.png");
   resistor_cursor_ = LoadCursor(":/cursors/resistor.png");
+}
+
+QString TfmMain::ConfigDir() const {
+  if (!options_.config_dir.isEmpty()) return options_.config_dir;
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {

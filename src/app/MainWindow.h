@@ -23,13 +23,16 @@ class QRadioButton;
 namespace t555 {
 
 // How the first-run terms are asked: true when the user agreed. The window passes the program's
-// directory, where the marker is kept.
+// directory, where the marker is kept when it can be written.
 using TermsCheck = std::function<bool(const QString& app_dir)>;
 
 struct MainWindowOptions {
   // The program's directory (with a trailing separator); empty: where the executable lies.
   QString app_dir;
-  // Empty: the terms dialog, shown on the first start in app_dir.
+  // Where the marker is kept when app_dir cannot be written; empty: the user's configuration
+  // directory for the program.
+  QString config_dir;
+  // Empty: the terms dialog, shown until the marker is kept in app_dir or config_dir.
   TermsCheck terms_check;
 };
 
@@ -83,6 +86,7 @@ class TfmMain : public QWidget {
   void FormCreate();
   void FormShow();
   void FormDestroy();
+  QString ConfigDir() const;
   void BuildControls();
   void SetContentPointer(int pointer);
   void ShowDesignPageFor(int mode);

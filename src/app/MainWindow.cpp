@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
@@ -100,6 +101,14 @@ QRadioButton* MakeRadio(QWidget* parent, const char* text, const DesignPlace& pl
   return radio;
 }
 
+// The program's pictures are PNG files: read as such, without asking every image-format plug-in
+// (each one loaded for the question) whether it knows the file.
+QImage ReadPng(const char* resource) {
+  QImageReader reader(QString::fromLatin1(resource), "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 QCursor LoadCursor(const char* resource) {
   return QCursor(QPixmap(QString::fromLatin1(resource)), 15, 15);
 }
@@ -110,7 +119,7 @@ TfmMain::TfmMain(MainWindowOptions options) : options_(std::move(options)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(QStringLiteral(":/icons/timer555.png")));
+  setWindowIcon(QPixmap::fromImage(ReadPng(":/icons/timer555.png")));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
@@ -129,7 +138,15 @@ void TfmMain::BuildControls() {
 
   image1_ = new ImageControl(this, client_w, Scale120(37));
   image2_ = new ImageControl(this, client_w, client_h - Scale120(37));
+  connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
+  connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
+  connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);
+}
 
+// The input panel is hidden until the first design page, so it is built when first needed: the
+// window's first frame then waits neither for its widgets nor for the labels' face.
+void TfmMain::EnsureInputPanel() {
+  if (gb1_ != nullptr) return;
   gb1_ = MakeGroup(this, "Enter:", kGB1);
   label1_ = MakeLabel(gb1_, "Frequency", kLabel1);
   label2_ = MakeLabel(gb1_, "Duty Cycle", kLabel2);
@@ -147,22 +164,24 @@ void TfmMain::BuildControls() {
   rb1_->setChecked(true);
   image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height());
   image4_->move(kImage4.Scaled().topLeft());
-  image4_->SetPicture(QImage(QStringLiteral(":/images/arrows.png")));
+  image4_->SetPicture(ReadPng(":/images/arrows.png"));
 
   gb3_ = MakeGroup(this, "Vout", kGB3);
   image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height());
   image5_->move(kImage5.Scaled().topLeft());
+  for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->hide();
 
   setTabOrder(num_edit1_, num_edit2_);
   setTabOrder(num_edit2_, rb1_);
   setTabOrder(rb1_, rb2_);
 
+  for (ImageControl* image : {image3_, image5_}) image->Canvas().SetFontName(state_.UiFontName);
+  image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
+  DrawCalculateFace(image3_->Canvas(), state_);
+
   ws_.emplace(Workspace{state_, draw_, image2_->Canvas(), image5_->Canvas(),
                         [](const std::string& message) { ReportError(message); }});
 
-  connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
-  connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
-  connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);
   connect(image3_, &ImageControl::Clicked, this, &TfmMain::Image3Click);
   connect(image4_, &ImageControl::MouseDown, this, &TfmMain::Image4MouseDown);
 }
@@ -172,10 +191,7 @@ void TfmMain::FormCreate() {
   state_.CurrentPage = PageNone;
   setWindowTitle(QString::fromStdString(state_.VersionText));
   state_.UiFontName = "Comic Sans MS";
-  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
-    image->Canvas().SetFontName(state_.UiFontName);
-  }
-  image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
+  for (ImageControl* image : {image1_, image2_}) image->Canvas().SetFontName(state_.UiFontName);
 
   // The navigation bar takes 12 % of the client height; the content area the rest.
   const int bar_h = height() * 12 / 100;
@@ -185,7 +201,8 @@ void TfmMain::FormCreate() {
   image2_->move(0, bar_h);
   DrawNavigationBar(image1_->Canvas(), state_);
   DrawTitlePage(image2_->Canvas(), state_);
-  RefreshImages();
+  image1_->Refresh();
+  image2_->Refresh();
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -197,9 +214,8 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 void TfmMain::FormShow() {
+  // The input panel does not exist yet: it is built hidden, its Calculate face drawn, on first use.
   ShowInputPanel(false);
-  DrawCalculateFace(image3_->Canvas(), state_);
-  image3_->Refresh();
 
   QString dir = options_.app_dir;
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
@@ -212,9 +228,6 @@ void TfmMain::FormShow() {
     // Declined: the window closes once it has been shown, which ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
-
-  capacitor_cursor_ = LoadCursor(":/cursors/capacitor.png");
-  resistor_cursor_ = LoadCursor(":/cursors/resistor.png");
 }
 
 QString TfmMain::ConfigDir() const {
@@ -236,15 +249,19 @@ void TfmMain::FormDestroy() {
 }
 
 void TfmMain::RefreshImages() {
-  for (ImageControl* image : {image1_, image2_, image3_, image5_}) image->Refresh();
+  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
+    if (image != nullptr) image->Refresh();
+  }
 }
 
 void TfmMain::PushInputs() {
+  EnsureInputPanel();
   state_.InputText1 = num_edit1_->text().toStdString();
   state_.InputText2 = num_edit2_->text().toStdString();
 }
 
 void TfmMain::PullInputs() {
+  EnsureInputPanel();
   const QString t1 = QString::fromStdString(state_.InputText1);
   const QString t2 = QString::fromStdString(state_.InputText2);
   if (num_edit1_->text() != t1) num_edit1_->setText(t1);
@@ -252,6 +269,8 @@ void TfmMain::PullInputs() {
 }
 
 void TfmMain::ShowInputPanel(bool show) {
+  if (!show && gb1_ == nullptr) return;  // built hidden, with these captions, when first needed
+  EnsureInputPanel();
   gb1_->setVisible(show);
   gb2_->setVisible(show);
   gb3_->setVisible(show);
@@ -267,9 +286,12 @@ void TfmMain::ShowInputPanel(bool show) {
 void TfmMain::SetContentPointer(int pointer) {
   if (pointer == content_pointer_) return;
   content_pointer_ = pointer;
-  if (pointer == kCursorCapacitor && capacitor_cursor_) {
+  // The two shapes are loaded from the resources the first time they are needed.
+  if (pointer == kCursorCapacitor) {
+    if (!capacitor_cursor_) capacitor_cursor_ = LoadCursor(":/cursors/capacitor.png");
     image2_->setCursor(*capacitor_cursor_);
-  } else if (pointer == kCursorResistor && resistor_cursor_) {
+  } else if (pointer == kCursorResistor) {
+    if (!resistor_cursor_) resistor_cursor_ = LoadCursor(":/cursors/resistor.png");
     image2_->setCursor(*resistor_cursor_);
   } else {
     image2_->unsetCursor();
@@ -302,7 +324,7 @@ void TfmMain::Image1MouseDown(int x, int /*y*/) {
 
 void TfmMain::ShowDesignPageFor(int mode) {
   PushInputs();
-  const DesignPageView view = ShowDesignPage(*ws_, mode);
+  const DesignPageView view = ShowDesignPage(Work(), mode);
   ShowInputPanel(true);
   setWindowTitle(QString::fromStdString(view.caption));
   label1_->setText(QString::fromStdString(view.label1));
@@ -332,6 +354,7 @@ void TfmMain::Image2MouseDown(int x, int y) {
       if (x > w2 / 2) mode += 1;
       if (y > h2 / 2) mode += 2;
       state_.DesignMode = mode;
+      EnsureInputPanel();
       num_edit1_->clear();
       num_edit2_->clear();
       Canvas& vout = image5_->Canvas();
@@ -343,7 +366,7 @@ void TfmMain::Image2MouseDown(int x, int y) {
     }
     case PageApplicationsMenu:
       state_.AppNumber = (y * 7) / h2 + 1 + (x > w2 / 2 ? 7 : 0);
-      ShowApplicationPage(*ws_);
+      ShowApplicationPage(Work());
       setWindowTitle(QString::fromStdString(state_.VersionText));
       state_.CurrentPage = PageNone;
       break;
@@ -381,7 +404,7 @@ void TfmMain::Image2MouseMove(int x, int y) {
 
 void TfmMain::Image3Click() {
   PushInputs();
-  Calculate(*ws_);
+  Calculate(Work());
   PullInputs();
   RefreshImages();
 }
@@ -389,7 +412,7 @@ void TfmMain::Image3Click() {
 void TfmMain::Image4MouseDown(int x, int /*y*/) {
   PushInputs();
   const double r = static_cast<double>(x) / image4_->width();
-  ArrowClick(*ws_, r, rb1_->isChecked());
+  ArrowClick(Work(), r, rb1_->isChecked());
   PullInputs();
   RefreshImages();
 }
@@ -410,7 +433,7 @@ void TfmMain::RunAdjustDialog() {
     dialog.exec();
   }
   PushInputs();
-  RecalcFromComponents(*ws_);
+  RecalcFromComponents(Work());
   PullInputs();
   RefreshImages();
 }

@@ -136,8 +136,9 @@ void TfmMain::BuildControls() {
   const int client_h = Scale120(kDesignClientHeight);  // 350
   setFixedSize(client_w, client_h);
 
-  image1_ = new ImageControl(this, client_w, Scale120(37));
-  image2_ = new ImageControl(this, client_w, client_h - Scale120(37));
+  // Sized by the creation step: the bar takes 12 % of the client height, the content the rest.
+  image1_ = new ImageControl(this, client_w, 0);
+  image2_ = new ImageControl(this, client_w, 0);
   connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
   connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
   connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);

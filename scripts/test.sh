@@ -18,7 +18,10 @@ run_suite() {
 echo "== plain build"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== sanitizer build"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# The batch test sends 100 000 requests through the tool; a tenth of them keeps the sanitized
+# run short.
+TIMER555_BATCH_TEST_LINES=10000 \
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DTIMER555_SANITIZE=ON
 
 echo "== fuzzing: each target for 20 s, after replaying earlier findings"

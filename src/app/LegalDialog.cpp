@@ -82,8 +82,31 @@ bool WriteTermsMarker(const QString& app_dir, QString* reason) {
   return true;
 }
 
-bool RunTermsCheck(const QString& app_dir) {
-  if (QFile::exists(QDir(app_dir).filePath(QString::fromLatin1(kTermsMarkerName)))) return true;
+namespace {
+
+bool HasMarker(const QString& dir) {
+  return !dir.isEmpty() && QFile::exists(QDir(dir).filePath(QString::fromLatin1(kTermsMarkerName)));
+}
+
+}  // namespace
+
+bool KeepTermsMarker(const QString& app_dir, const QString& config_dir, QString* reason) {
+  QString app_reason;
+  if (WriteTermsMarker(app_dir, &app_reason)) return true;
+  QString config_reason = QStringLiteral("no configuration directory");
+  if (!config_dir.isEmpty()) {
+    QDir().mkpath(config_dir);  // a failure shows in the write's own error
+    if (WriteTermsMarker(config_dir, &config_reason)) return true;
+  }
+  if (reason != nullptr) {
+    *reason = QStringLiteral("in %1 (%2) or in %3 (%4)")
+                  .arg(app_dir, app_reason, config_dir, config_reason);
+  }
+  return false;
+}
+
+bool RunTermsCheck(const QString& app_dir, const QString& config_dir) {
+  if (HasMarker(app_dir) || HasMarker(config_dir)) return true;
   bool accepted = false;
   {
     TfmLegal dialog;
@@ -92,9 +115,8 @@ bool RunTermsCheck(const QString& app_dir) {
   }
   if (!accepted) return false;
   QString reason;
-  if (!WriteTermsMarker(app_dir, &reason)) {
-    ReportError("Cannot write " + std::string(kTermsMarkerName) + ": " + reason.toStdString() +
-                ".");
+  if (!KeepTermsMarker(app_dir, config_dir, &reason)) {
+    ReportError("Cannot write " + std::string(kTermsMarkerName) + " " + reason.toStdString() + ".");
   }
   return true;
 }

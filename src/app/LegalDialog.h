@@ -1,5 +1,6 @@
-// The terms shown on the first start in a directory. "I Agree" writes a marker file into the
-// program's directory; "Cancel" or the close box declines, which ends the program.
+// The terms shown on the first start. "I Agree" writes a marker file into the program's directory,
+// or, where that cannot be written (an installed program), into the user's configuration
+// directory for the program; "Cancel" or the close box declines, which ends the program.
 #pragma once
 
 #include <QDialog>
@@ -11,7 +12,7 @@ namespace t555 {
 
 class ImageControl;
 
-// The marker's name in the program's directory.
+// The marker's name in the program's or the configuration directory.
 inline constexpr const char* kTermsMarkerName = "timer555-terms-accepted.txt";
 
 class TfmLegal : public QDialog {
@@ -36,10 +37,14 @@ class TfmLegal : public QDialog {
   bool terms_accepted_ = false;
 };
 
-// The first-run check: true at once when the marker is in `app_dir`; otherwise the dialog is
-// shown, and "I Agree" writes the marker (a failure to write it is reported, and the program goes
-// on) and gives true.
-bool RunTermsCheck(const QString& app_dir);
+// The first-run check: true at once when the marker is in `app_dir` or in `config_dir`; otherwise
+// the dialog is shown, and "I Agree" keeps the marker (a failure to write it in either place is
+// reported, and the program goes on) and gives true.
+bool RunTermsCheck(const QString& app_dir, const QString& config_dir);
+
+// Writes the marker into `app_dir`, or, when that fails, into `config_dir` (created if missing).
+// When neither can be written, returns false and sets `reason` to the system's texts.
+bool KeepTermsMarker(const QString& app_dir, const QString& config_dir, QString* reason);
 
 // Writes the marker; on failure returns false and sets `reason` to the system's text.
 bool WriteTermsMarker(const QString& app_dir, QString* reason);

@@ -6,12 +6,15 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QStandardPaths>
 
 #include "app/AdjustDialog.h"
 #include "app/ErrorReport.h"
+#include "app/GroupBox.h"
 #include "app/LegalDialog.h"
 #include "core/Scale.h"
 #include "draw/Design.h"
@@ -78,7 +81,7 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
 }
 
 QGroupBox* MakeGroup(QWidget* parent, const char* caption, const DesignPlace& place) {
-  auto* group = new QGroupBox(QString::fromLatin1(caption), parent);
+  auto* group = new TGroupBox(QString::fromLatin1(caption), parent);
   group->setFont(WidgetFont(kCaptionFace, kCaptionPoints, true));
   group->setGeometry(place.Scaled());
   return group;
@@ -119,6 +122,14 @@ QIcon ProgramIcon() {
   return icon;
 }
 
+// The program's pictures are PNG files: read as such, without asking every image-format plug-in
+// (each one loaded for the question) whether it knows the file.
+QImage ReadPng(const char* resource) {
+  QImageReader reader(QString::fromLatin1(resource), "png");
+  reader.setAutoDetectImageFormat(false);
+  return reader.read();
+}
+
 }  // namespace
 
 TfmMain::TfmMain(MainWindowOptions options) : options_(std::move(options)) {
@@ -142,9 +153,18 @@ void TfmMain::BuildControls() {
   const int client_h = Scale120(kDesignClientHeight);  // 350
   setFixedSize(client_w, client_h);
 
-  image1_ = new ImageControl(this, client_w, Scale120(37), options_.image_ratio);
-  image2_ = new ImageControl(this, client_w, client_h - Scale120(37), options_.image_ratio);
+  // Sized by the creation step: the bar takes 12 % of the client height, the content the rest.
+  image1_ = new ImageControl(this, client_w, 0, options_.image_ratio);
+  image2_ = new ImageControl(this, client_w, 0, options_.image_ratio);
+  connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
+  connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
+  connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);
+}
 
+// The input panel is hidden until the first design page, so it is built when first needed: the
+// window's first frame then waits neither for its widgets nor for the labels' face.
+void TfmMain::EnsureInputPanel() {
+  if (gb1_ != nullptr) return;
   gb1_ = MakeGroup(this, "Enter:", kGB1);
   label1_ = MakeLabel(gb1_, "Frequency", kLabel1);
   label2_ = MakeLabel(gb1_, "Duty Cycle", kLabel2);
@@ -164,23 +184,25 @@ void TfmMain::BuildControls() {
   image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height(),
                              options_.image_ratio);
   image4_->move(kImage4.Scaled().topLeft());
-  image4_->SetPicture(QImage(QStringLiteral(":/images/arrows.png")), DrawArrowPicture);
+  image4_->SetPicture(ReadPng(":/images/arrows.png"), DrawArrowPicture);
 
   gb3_ = MakeGroup(this, "Vout", kGB3);
   image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height(),
                              options_.image_ratio);
   image5_->move(kImage5.Scaled().topLeft());
+  for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->hide();
 
   setTabOrder(num_edit1_, num_edit2_);
   setTabOrder(num_edit2_, rb1_);
   setTabOrder(rb1_, rb2_);
 
+  for (ImageControl* image : {image3_, image5_}) image->Canvas().SetFontName(state_.UiFontName);
+  image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
+  DrawCalculateFace(image3_->Canvas(), state_);
+
   ws_.emplace(Workspace{state_, draw_, image2_->Canvas(), image5_->Canvas(),
                         [](const std::string& message) { ReportError(message); }});
 
-  connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
-  connect(image2_, &ImageControl::MouseDown, this, &TfmMain::Image2MouseDown);
-  connect(image2_, &ImageControl::MouseMove, this, &TfmMain::Image2MouseMove);
   connect(image3_, &ImageControl::Clicked, this, &TfmMain::Image3Click);
   connect(image4_, &ImageControl::MouseDown, this, &TfmMain::Image4MouseDown);
 }
@@ -190,10 +212,7 @@ void TfmMain::FormCreate() {
   state_.CurrentPage = PageNone;
   setWindowTitle(QString::fromStdString(state_.VersionText));
   state_.UiFontName = "Comic Sans MS";
-  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
-    image->Canvas().SetFontName(state_.UiFontName);
-  }
-  image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
+  for (ImageControl* image : {image1_, image2_}) image->Canvas().SetFontName(state_.UiFontName);
 
   // The navigation bar takes 12 % of the client height; the content area the rest.
   const int bar_h = height() * 12 / 100;
@@ -203,7 +222,8 @@ void TfmMain::FormCreate() {
   image2_->move(0, bar_h);
   DrawNavigationBar(image1_->Canvas(), state_);
   DrawTitlePage(image2_->Canvas(), state_);
-  RefreshImages();
+  image1_->Refresh();
+  image2_->Refresh();
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -215,24 +235,25 @@ void TfmMain::showEvent(QShowEvent* event) {
 }
 
 void TfmMain::FormShow() {
+  // The input panel does not exist yet: it is built hidden, its Calculate face drawn, on first use.
   ShowInputPanel(false);
-  DrawCalculateFace(image3_->Canvas(), state_);
-  image3_->Refresh();
 
   QString dir = options_.app_dir;
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
   state_.AppDir = dir.toStdString();
 
-  const TermsCheck& check = options_.terms_check ? options_.terms_check : RunTermsCheck;
-  state_.TermsAccepted = check(dir);
+  state_.TermsAccepted =
+      options_.terms_check ? options_.terms_check(dir) : RunTermsCheck(dir, ConfigDir());
   if (!state_.TermsAccepted) {
     // Declined: the window closes once it has been shown, which ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
+}
 
-  capacitor_cursor_ = LoadCursor("capacitor", devicePixelRatioF());
-  resistor_cursor_ = LoadCursor("resistor", devicePixelRatioF());
+QString TfmMain::ConfigDir() const {
+  if (!options_.config_dir.isEmpty()) return options_.config_dir;
+  return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
@@ -249,15 +270,19 @@ void TfmMain::FormDestroy() {
 }
 
 void TfmMain::RefreshImages() {
-  for (ImageControl* image : {image1_, image2_, image3_, image5_}) image->Refresh();
+  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
+    if (image != nullptr) image->Refresh();
+  }
 }
 
 void TfmMain::PushInputs() {
+  EnsureInputPanel();
   state_.InputText1 = num_edit1_->text().toStdString();
   state_.InputText2 = num_edit2_->text().toStdString();
 }
 
 void TfmMain::PullInputs() {
+  EnsureInputPanel();
   const QString t1 = QString::fromStdString(state_.InputText1);
   const QString t2 = QString::fromStdString(state_.InputText2);
   if (num_edit1_->text() != t1) num_edit1_->setText(t1);
@@ -265,6 +290,8 @@ void TfmMain::PullInputs() {
 }
 
 void TfmMain::ShowInputPanel(bool show) {
+  if (!show && gb1_ == nullptr) return;  // built hidden, with these captions, when first needed
+  EnsureInputPanel();
   gb1_->setVisible(show);
   gb2_->setVisible(show);
   gb3_->setVisible(show);
@@ -280,9 +307,12 @@ void TfmMain::ShowInputPanel(bool show) {
 void TfmMain::SetContentPointer(int pointer) {
   if (pointer == content_pointer_) return;
   content_pointer_ = pointer;
-  if (pointer == kCursorCapacitor && capacitor_cursor_) {
+  // The two shapes are loaded from the resources the first time they are needed.
+  if (pointer == kCursorCapacitor) {
+    if (!capacitor_cursor_) capacitor_cursor_ = LoadCursor("capacitor", devicePixelRatioF());
     image2_->setCursor(*capacitor_cursor_);
-  } else if (pointer == kCursorResistor && resistor_cursor_) {
+  } else if (pointer == kCursorResistor) {
+    if (!resistor_cursor_) resistor_cursor_ = LoadCursor("resistor", devicePixelRatioF());
     image2_->setCursor(*resistor_cursor_);
   } else {
     image2_->unsetCursor();
@@ -315,7 +345,7 @@ void TfmMain::Image1MouseDown(int x, int /*y*/) {
 
 void TfmMain::ShowDesignPageFor(int mode) {
   PushInputs();
-  const DesignPageView view = ShowDesignPage(*ws_, mode);
+  const DesignPageView view = ShowDesignPage(Work(), mode);
   ShowInputPanel(true);
   setWindowTitle(QString::fromStdString(view.caption));
   label1_->setText(QString::fromStdString(view.label1));
@@ -345,6 +375,7 @@ void TfmMain::Image2MouseDown(int x, int y) {
       if (x > w2 / 2) mode += 1;
       if (y > h2 / 2) mode += 2;
       state_.DesignMode = mode;
+      EnsureInputPanel();
       num_edit1_->clear();
       num_edit2_->clear();
       Canvas& vout = image5_->Canvas();
@@ -356,7 +387,7 @@ void TfmMain::Image2MouseDown(int x, int y) {
     }
     case PageApplicationsMenu:
       state_.AppNumber = (y * 7) / h2 + 1 + (x > w2 / 2 ? 7 : 0);
-      ShowApplicationPage(*ws_);
+      ShowApplicationPage(Work());
       setWindowTitle(QString::fromStdString(state_.VersionText));
       state_.CurrentPage = PageNone;
       break;
@@ -394,7 +425,7 @@ void TfmMain::Image2MouseMove(int x, int y) {
 
 void TfmMain::Image3Click() {
   PushInputs();
-  Calculate(*ws_);
+  Calculate(Work());
   PullInputs();
   RefreshImages();
 }
@@ -402,7 +433,7 @@ void TfmMain::Image3Click() {
 void TfmMain::Image4MouseDown(int x, int /*y*/) {
   PushInputs();
   const double r = static_cast<double>(x) / image4_->width();
-  ArrowClick(*ws_, r, rb1_->isChecked());
+  ArrowClick(Work(), r, rb1_->isChecked());
   PullInputs();
   RefreshImages();
 }
@@ -423,7 +454,7 @@ void TfmMain::RunAdjustDialog() {
     dialog.exec();
   }
   PushInputs();
-  RecalcFromComponents(*ws_);
+  RecalcFromComponents(Work());
   PullInputs();
   RefreshImages();
 }

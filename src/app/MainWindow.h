@@ -23,13 +23,16 @@ class QRadioButton;
 namespace t555 {
 
 // How the first-run terms are asked: true when the user agreed. The window passes the program's
-// directory, where the marker is kept.
+// directory, where the marker is kept when it can be written.
 using TermsCheck = std::function<bool(const QString& app_dir)>;
 
 struct MainWindowOptions {
   // The program's directory (with a trailing separator); empty: where the executable lies.
   QString app_dir;
-  // Empty: the terms dialog, shown on the first start in app_dir.
+  // Where the marker is kept when app_dir cannot be written; empty: the user's configuration
+  // directory for the program.
+  QString config_dir;
+  // Empty: the terms dialog, shown until the marker is kept in app_dir or config_dir.
   TermsCheck terms_check;
   // Screen pixels per window pixel the images are painted at; 0 takes the screen's.
   double image_ratio = 0;
@@ -44,7 +47,10 @@ class TfmMain : public QWidget {
 
   DesignState& State() { return state_; }
   DrawState& Draw() { return draw_; }
-  Workspace& Work() { return *ws_; }
+  Workspace& Work() {
+    EnsureInputPanel();
+    return *ws_;
+  }
 
   // --- the event handlers, in the content's own pixels ---
   void Image1MouseDown(int x, int y);
@@ -56,23 +62,24 @@ class TfmMain : public QWidget {
   // Shows or hides the three group boxes and resets the first field's labels.
   void ShowInputPanel(bool show);
 
-  // --- the controls, for the shell's own use and for tests ---
+  // --- the controls, for the shell's own use and for tests; the input panel's controls are built
+  // (hidden) by the first call that asks for one ---
   ImageControl* Image1() const { return image1_; }
   ImageControl* Image2() const { return image2_; }
-  ImageControl* Image3() const { return image3_; }
-  ImageControl* Image4() const { return image4_; }
-  ImageControl* Image5() const { return image5_; }
-  TNumEdit* NumEdit1() const { return num_edit1_; }
-  TNumEdit* NumEdit2() const { return num_edit2_; }
-  QGroupBox* GB1() const { return gb1_; }
-  QGroupBox* GB2() const { return gb2_; }
-  QGroupBox* GB3() const { return gb3_; }
-  QLabel* Label1() const { return label1_; }
-  QLabel* Label2() const { return label2_; }
-  QLabel* Label3() const { return label3_; }
-  QLabel* Label4() const { return label4_; }
-  QRadioButton* RB1() const { return rb1_; }
-  QRadioButton* RB2() const { return rb2_; }
+  ImageControl* Image3() { return Panel(image3_); }
+  ImageControl* Image4() { return Panel(image4_); }
+  ImageControl* Image5() { return Panel(image5_); }
+  TNumEdit* NumEdit1() { return Panel(num_edit1_); }
+  TNumEdit* NumEdit2() { return Panel(num_edit2_); }
+  QGroupBox* GB1() { return Panel(gb1_); }
+  QGroupBox* GB2() { return Panel(gb2_); }
+  QGroupBox* GB3() { return Panel(gb3_); }
+  QLabel* Label1() { return Panel(label1_); }
+  QLabel* Label2() { return Panel(label2_); }
+  QLabel* Label3() { return Panel(label3_); }
+  QLabel* Label4() { return Panel(label4_); }
+  QRadioButton* RB1() { return Panel(rb1_); }
+  QRadioButton* RB2() { return Panel(rb2_); }
 
   // The pointer shape the content area shows: 0 the arrow, 22 the capacitor, 23 the resistor.
   int ContentPointer() const { return content_pointer_; }
@@ -85,7 +92,15 @@ class TfmMain : public QWidget {
   void FormCreate();
   void FormShow();
   void FormDestroy();
+  QString ConfigDir() const;
   void BuildControls();
+  void EnsureInputPanel();
+  // Takes the member itself, read once the panel exists.
+  template <typename Control>
+  Control* Panel(Control* const& control) {
+    EnsureInputPanel();
+    return control;
+  }
   void SetContentPointer(int pointer);
   void ShowDesignPageFor(int mode);
   void EditC1Value();

@@ -1,7 +1,11 @@
 #include "app/NumEdit.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <memory>
 
 namespace t555 {
 namespace {
@@ -14,6 +18,24 @@ bool IsAllowedCharacter(QChar c) {
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {}
+
+QMenu* TNumEdit::CreateContextMenu() {
+  QMenu* menu = createStandardContextMenu();
+  for (QAction* action : menu->actions()) {
+    // An entry reads "&Copy\tCtrl+C": the hint follows the tab.
+    const QString text = action->text();
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) action->setText(text.left(tab));
+    action->setShortcut(QKeySequence());
+  }
+  return menu;
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(CreateContextMenu());
+  menu->exec(event->globalPos());
+  event->accept();
+}
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();

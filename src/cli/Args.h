@@ -1,15 +1,22 @@
 // The command line of timer555-cli: the command word, the design inputs as the two input fields
-// would hold them, and the render target. Parsing only checks the form of each argument; what the
-// design makes of the values is the design engine's business.
+// would hold them, and the render target. CLI11 reads the line; each command registers its own
+// subcommand and options, and the design-page options shared by every command that designs are
+// registered by one function. Parsing only checks the form of each argument; what the design
+// makes of the values is the design engine's business.
 #pragma once
 
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "sim/Model.h"
+
+namespace CLI {
+class App;
+}
 
 namespace t555::cli {
 
@@ -46,8 +53,6 @@ inline constexpr PageName kPageNames[] = {
 };
 
 inline constexpr int kApplicationCount = 14;
-// The first input field (frequency or pulse length) takes at most this many characters.
-inline constexpr std::size_t kFirstFieldMaxLength = 10;
 
 // One component value dialog: which component ("c1", "r1", "r2") and the typed text.
 struct ComponentSetting {
@@ -70,6 +75,8 @@ struct DesignOptions {
   std::vector<ComponentSetting> settings;
   Tolerances tolerances;
   bool json = false;
+  // Requests read one per line from this file ("-": standard input) instead of the options.
+  std::optional<std::string> batch;
 
   // Any input given: the design is calculated, not only drawn.
   bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }
@@ -108,6 +115,26 @@ struct ParseOutcome {
 
 // `args` without the program name.
 ParseOutcome ParseArgs(std::span<const std::string> args);
+// What `--help` prints: every command with its options, examples and the exit statuses.
+std::string HelpText();
+
+// A value or a combination the command line cannot use: the whole one-line reason. Thrown by the
+// options' own checks while CLI11 reads the line.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The options of the design page: --mode, --frequency, --duty, --pulse, --c1 and --set; with
+// `timer_kind` also --timer, the timer the page draws. Unless `listed`, --help leaves out all but
+// --timer (for a command whose description refers to them).
+void AddDesignOptions(CLI::App& command, DesignOptions& design,
+                      std::optional<int>* timer_kind = nullptr, bool listed = true);
+// The commands, each with its subcommand and options; a parsed command sets `line.command` and
+// checks what its options mean together.
+void AddDesignCommand(CLI::App& app, CommandLine& line);
+void AddRenderCommand(CLI::App& app, CommandLine& line);
+void AddListCommand(CLI::App& app, CommandLine& line);
+void AddSimulateCommand(CLI::App& app, CommandLine& line);
 
 // "1".."4" or a mode's name ("astable-above-50", "astable-50", "astable-below-50", "monostable").
 std::optional<int> ParseMode(std::string_view text);

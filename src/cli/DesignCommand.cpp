@@ -31,27 +31,20 @@ double HighTime(const DesignState& state) {
                              : state.HighTime;
 }
 
-void WriteStandard(JsonWriter& json, const std::vector<StandardChoice>& standard) {
-  json.BeginArray();
+Json StandardJson(const std::vector<StandardChoice>& standard) {
+  Json list = Json::array();
   for (const StandardChoice& choice : standard) {
-    json.BeginObject()
-        .Key("series")
-        .String(SeriesName(choice.series))
-        .Key("r1")
-        .Number(choice.r1)
-        .Key("r2")
-        .NumberOrNull(choice.r2)
-        .Key("frequency")
-        .NumberOrNull(choice.figures.frequency)
-        .Key("duty_cycle")
-        .NumberOrNull(choice.figures.duty_cycle)
-        .Key("pulse_length")
-        .NumberOrNull(choice.figures.pulse_length)
-        .Key("error_percent")
-        .Number(choice.error_percent)
-        .EndObject();
+    Json entry = Json::object();
+    AddMember(entry, "series", std::string(SeriesName(choice.series)));
+    AddMember(entry, "r1", choice.r1);
+    AddMember(entry, "r2", NumberOrNull(choice.r2));
+    AddMember(entry, "frequency", NumberOrNull(choice.figures.frequency));
+    AddMember(entry, "duty_cycle", NumberOrNull(choice.figures.duty_cycle));
+    AddMember(entry, "pulse_length", NumberOrNull(choice.figures.pulse_length));
+    AddMember(entry, "error_percent", choice.error_percent);
+    list.push_back(std::move(entry));
   }
-  json.EndArray();
+  return list;
 }
 
 std::optional<double> Min(const std::optional<Range>& range) {
@@ -62,19 +55,17 @@ std::optional<double> Max(const std::optional<Range>& range) {
   return range ? std::optional<double>(range->max) : std::nullopt;
 }
 
-void WriteTolerance(JsonWriter& json, const ToleranceRange& t) {
-  const std::pair<const char*, std::optional<double>> limits[] = {
-      {"frequency_min", Min(t.frequency)}, {"frequency_max", Max(t.frequency)},
-      {"duty_min", Min(t.duty_cycle)},     {"duty_max", Max(t.duty_cycle)},
-      {"pulse_min", Min(t.pulse_length)},  {"pulse_max", Max(t.pulse_length)},
-  };
-  json.BeginObject()
-      .Key("r_percent")
-      .Number(t.tolerances.r_percent)
-      .Key("c_percent")
-      .Number(t.tolerances.c_percent);
-  for (const auto& [key, value] : limits) json.Key(key).NumberOrNull(value);
-  json.EndObject();
+Json ToleranceJson(const ToleranceRange& t) {
+  Json object = Json::object();
+  AddMember(object, "r_percent", t.tolerances.r_percent);
+  AddMember(object, "c_percent", t.tolerances.c_percent);
+  AddMember(object, "frequency_min", NumberOrNull(Min(t.frequency)));
+  AddMember(object, "frequency_max", NumberOrNull(Max(t.frequency)));
+  AddMember(object, "duty_min", NumberOrNull(Min(t.duty_cycle)));
+  AddMember(object, "duty_max", NumberOrNull(Max(t.duty_cycle)));
+  AddMember(object, "pulse_min", NumberOrNull(Min(t.pulse_length)));
+  AddMember(object, "pulse_max", NumberOrNull(Max(t.pulse_length)));
+  return object;
 }
 
 std::string Percent(double fraction) {
@@ -140,60 +131,33 @@ DesignReport BuildReport(const DesignState& state, const DesignRun& run,
   return report;
 }
 
-void WriteReportMembers(JsonWriter& json, const DesignState& state, const DesignReport& report) {
-  json.Key("mode")
-      .Integer(state.DesignMode)
-      .Key("caption")
-      .String(report.caption)
-      .Key("frequency")
-      .NumberOrNull(AstableOnly(state, state.Frequency))
-      .Key("duty_cycle")
-      .NumberOrNull(AstableOnly(state, state.DutyCycle))
-      .Key("pulse_length")
-      .NumberOrNull(MonostableOnly(state, state.PulseLength))
-      .Key("c1")
-      .Number(state.C1)
-      .Key("cap_step_index")
-      .Integer(state.CapStepIndex)
-      .Key("cap_decade")
-      .Integer(state.CapDecade)
-      .Key("r1")
-      .Number(state.R1)
-      .Key("r2")
-      .NumberOrNull(AstableOnly(state, state.R2))
-      .Key("high_time")
-      .Number(HighTime(state))
-      .Key("low_time")
-      .NumberOrNull(AstableOnly(state, state.LowTime))
-      .Key("c1_text")
-      .String(report.c1_text)
-      .Key("r1_text")
-      .String(report.r1_text)
-      .Key("r2_text")
-      .StringOrNull(report.r2_text)
-      .Key("th_text")
-      .StringOrNull(report.th_text)
-      .Key("tl_text")
-      .StringOrNull(report.tl_text)
-      .Key("frequency_text")
-      .String(state.InputText1)
-      .Key("duty_text")
-      .String(state.InputText2)
-      .Key("standard");
-  WriteStandard(json, report.standard);
-  json.Key("tolerance");
-  WriteTolerance(json, report.tolerance);
-  json.Key("warnings").BeginArray();
-  for (const std::string& warning : report.warnings) json.String(warning);
-  json.EndArray();
-}
-
-std::string ReportJson(const DesignState& state, const DesignReport& report) {
-  JsonWriter json;
-  json.BeginObject();
-  WriteReportMembers(json, state, report);
-  json.EndObject();
-  return json.Text();
+Json ReportJson(const DesignState& state, const DesignReport& report) {
+  Json warnings = Json::array();
+  for (const std::string& warning : report.warnings) warnings.push_back(JsonString(warning));
+  Json o = Json::object();
+  AddMember(o, "mode", state.DesignMode);
+  AddMember(o, "caption", JsonString(report.caption));
+  AddMember(o, "frequency", NumberOrNull(AstableOnly(state, state.Frequency)));
+  AddMember(o, "duty_cycle", NumberOrNull(AstableOnly(state, state.DutyCycle)));
+  AddMember(o, "pulse_length", NumberOrNull(MonostableOnly(state, state.PulseLength)));
+  AddMember(o, "c1", state.C1);
+  AddMember(o, "cap_step_index", state.CapStepIndex);
+  AddMember(o, "cap_decade", state.CapDecade);
+  AddMember(o, "r1", state.R1);
+  AddMember(o, "r2", NumberOrNull(AstableOnly(state, state.R2)));
+  AddMember(o, "high_time", HighTime(state));
+  AddMember(o, "low_time", NumberOrNull(AstableOnly(state, state.LowTime)));
+  AddMember(o, "c1_text", JsonString(report.c1_text));
+  AddMember(o, "r1_text", JsonString(report.r1_text));
+  AddMember(o, "r2_text", StringOrNull(report.r2_text));
+  AddMember(o, "th_text", StringOrNull(report.th_text));
+  AddMember(o, "tl_text", StringOrNull(report.tl_text));
+  AddMember(o, "frequency_text", JsonString(state.InputText1));
+  AddMember(o, "duty_text", JsonString(state.InputText2));
+  AddMember(o, "standard", StandardJson(report.standard));
+  AddMember(o, "tolerance", ToleranceJson(report.tolerance));
+  AddMember(o, "warnings", std::move(warnings));
+  return o;
 }
 
 std::string ReportText(const DesignState& state, const DesignRun& run, const DesignReport& report) {
@@ -208,23 +172,31 @@ std::string ReportText(const DesignState& state, const DesignRun& run, const Des
   return text;
 }
 
-CalculatedDesign::CalculatedDesign(const DesignOptions& options) {
-  content.SetFontName(state.UiFontName);
-  vout.SetFontName(state.UiFontName);
-  run = RunDesign(state, draw, content, vout, options, true);
+DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages) {
+  DesignResult result;
+  DrawState draw;
+  TextCaptureCanvas content(kContentWidth, kContentHeight);
+  TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
+  content.SetFontName(result.state.UiFontName);
+  vout.SetFontName(result.state.UiFontName);
+  result.run = pages != nullptr ? pages->Run(result.state, draw, content, vout, options)
+                                : RunDesign(result.state, draw, content, vout, options, true);
+  if (result.run.ok()) {
+    result.report = BuildReport(result.state, result.run, vout, options.tolerances);
+  }
+  return result;
 }
 
 int RunDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err) {
-  const CalculatedDesign design(options);
-  const DesignState& state = design.state;
-  const DesignRun& run = design.run;
-  if (!run.ok()) {
-    err << run.error << '\n';
+  const DesignResult result = CalculateDesign(options);
+  if (!result.run.ok()) {
+    err << result.run.error << '\n';
     return 2;
   }
-  const DesignReport report = BuildReport(state, run, design.vout, options.tolerances);
+  const DesignReport& report = result.report;
   for (const std::string& warning : report.warnings) err << warning << '\n';
-  out << (options.json ? ReportJson(state, report) : ReportText(state, run, report));
+  out << (options.json ? JsonText(ReportJson(result.state, report))
+                       : ReportText(result.state, result.run, report));
   return 0;
 }
 

@@ -29,24 +29,23 @@ struct DesignReport {
   std::vector<std::string> warnings;
 };
 
-// A design calculated as the window calculates it, on canvases that keep the texts drawn.
-struct CalculatedDesign {
-  DesignState state;
-  DrawState draw;
-  TextCaptureCanvas content{kContentWidth, kContentHeight};
-  TextCaptureCanvas vout{kVoutWidth, kVoutHeight};
-  DesignRun run;
-  explicit CalculatedDesign(const DesignOptions& options);
-};
-
 // The report of a calculated design; `vout` is the Vout panel the engine wrote its times on.
 DesignReport BuildReport(const DesignState& state, const DesignRun& run,
                          const TextCaptureCanvas& vout, const Tolerances& tolerances);
 
-// The report's members, written into the object `json` has open.
-void WriteReportMembers(JsonWriter& json, const DesignState& state, const DesignReport& report);
-std::string ReportJson(const DesignState& state, const DesignReport& report);
+Json ReportJson(const DesignState& state, const DesignReport& report);
 std::string ReportText(const DesignState& state, const DesignRun& run, const DesignReport& report);
+
+// A design calculated as the window does it: the state it leaves, and the report when the
+// design went through (run.error holds the refusal otherwise).
+struct DesignResult {
+  DesignState state;
+  DesignRun run;
+  DesignReport report;
+};
+
+// With `pages`, each mode's bare page is taken from there (see DesignPages).
+DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages = nullptr);
 
 // Runs the command: the report on `out`, the warnings or the refusal on `err`. Returns the exit
 // status: 0, or 2 when the design refused an input.

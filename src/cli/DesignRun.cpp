@@ -64,27 +64,19 @@ void StartFromCapacitor(DesignState& state, CapStep step) {
   state.C1 = ParseNumber(kCapSteps[static_cast<std::size_t>(step.index)]) / PowerOfTen(step.decade);
 }
 
-DesignRun RunDesign(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
-                    const DesignOptions& options, bool calculate, std::optional<int> timer_kind) {
-  DesignRun run;
-  std::optional<CapStep> step;
-  if (options.c1) {
-    step = StandardCapStep(*options.c1);
-    if (!step) {
-      run.error = kNotStandardC1;
-      return run;
-    }
-  }
-  std::vector<std::string> messages;
-  Workspace ws{state, draw, content, vout,
-               [&messages](const std::string& message) { messages.push_back(message); }};
+namespace {
+
+// Everything after the page is open: the starting capacitor, the typed inputs, Calculate and the
+// value dialogs. `messages` collects what the engine reports.
+DesignRun CompleteDesign(Workspace& ws, std::vector<std::string>& messages,
+                         const std::optional<CapStep>& step, const DesignOptions& options,
+                         bool calculate, DesignRun run) {
+  DesignState& state = ws.state;
   const auto failed = [&messages, &run](bool ok) {
     if (ok && messages.empty()) return false;
     run.error = messages.empty() ? "The design could not be calculated." : messages.front();
     return true;
   };
-
-  SetUpPage(ws, options, timer_kind, run);
   if (step) StartFromCapacitor(state, *step);
   TypeInputs(state, options, run.page);
   if (!calculate) return run;
@@ -102,6 +94,50 @@ DesignRun RunDesign(DesignState& state, DrawState& draw, Canvas& content, Canvas
     if (failed(true)) return run;
   }
   return run;
+}
+
+// The capacitor options.c1 names, or the refusal in `run`.
+std::optional<CapStep> StartingStep(const DesignOptions& options, DesignRun& run) {
+  if (!options.c1) return std::nullopt;
+  const auto step = StandardCapStep(*options.c1);
+  if (!step) run.error = kNotStandardC1;
+  return step;
+}
+
+}  // namespace
+
+DesignRun RunDesign(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
+                    const DesignOptions& options, bool calculate, std::optional<int> timer_kind) {
+  DesignRun run;
+  const std::optional<CapStep> step = StartingStep(options, run);
+  if (!run.ok()) return run;
+  std::vector<std::string> messages;
+  Workspace ws{state, draw, content, vout,
+               [&messages](const std::string& message) { messages.push_back(message); }};
+  SetUpPage(ws, options, timer_kind, run);
+  return CompleteDesign(ws, messages, step, options, calculate, std::move(run));
+}
+
+DesignRun DesignPages::Run(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
+                           const DesignOptions& options) {
+  DesignRun run;
+  const std::optional<CapStep> step = StartingStep(options, run);
+  if (!run.ok() || options.mode < 1 || options.mode > 4) {
+    return RunDesign(state, draw, content, vout, options, true);
+  }
+  std::optional<OpenedPage>& page = pages_[static_cast<std::size_t>(options.mode)];
+  if (!page) {
+    page.emplace();
+    Workspace ws{page->state, page->draw, content, vout,
+                 [&page](const std::string& message) { page->messages.push_back(message); }};
+    SetUpPage(ws, options, std::nullopt, page->run);
+  }
+  state = page->state;
+  draw = page->draw;
+  std::vector<std::string> messages = page->messages;
+  Workspace ws{state, draw, content, vout,
+               [&messages](const std::string& message) { messages.push_back(message); }};
+  return CompleteDesign(ws, messages, step, options, true, page->run);
 }
 
 }  // namespace t555::cli

@@ -2,7 +2,10 @@
 // types the inputs, presses Calculate and then types component values into the value dialog.
 #pragma once
 
+#include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Args.h"
 #include "cli/CapacitorStep.h"
@@ -51,5 +54,23 @@ struct DesignRun {
 DesignRun RunDesign(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
                     const DesignOptions& options, bool calculate,
                     std::optional<int> timer_kind = std::nullopt);
+
+// Calculates designs as RunDesign does, each from a copy of its mode's page as the design menu
+// opened it the first time, so that a batch paints each bare page once. The pages are painted on
+// canvases that keep nothing of it but texts, so the state is all that carries over.
+class DesignPages {
+ public:
+  DesignRun Run(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
+                const DesignOptions& options);
+
+ private:
+  struct OpenedPage {
+    DesignState state;
+    DrawState draw;
+    DesignRun run;  // the page's view
+    std::vector<std::string> messages;
+  };
+  std::array<std::optional<OpenedPage>, 5> pages_;  // by mode, 1..4
+};
 
 }  // namespace t555::cli

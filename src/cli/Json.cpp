@@ -1,143 +1,107 @@
 #include "cli/Json.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "cli/NumberText.h"
 
 namespace t555::cli {
+namespace {
 
-std::string JsonQuote(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c >= 0x7f) {
-          std::array<char, 8> escape{};
-          std::snprintf(escape.data(), escape.size(), "\\u%04x", c);
-          out += escape.data();
-        } else {
-          out += ch;
-        }
+constexpr int kIndent = 2;
+
+// Writes a document into one text. Containers and numbers are laid out here; everything else
+// (strings with their escapes, integers, true, false, null) is written by nlohmann's own
+// serializer, one for the whole document, appending to the same text. A text that is not UTF-8
+// is written with replacement characters.
+class Writer {
+ public:
+  Writer(std::string& out, bool one_line)
+      : out_(out),
+        one_line_(one_line),
+        scalars_(nlohmann::detail::output_adapter<char>(out), ' ', Json::error_handler_t::replace),
+        key_(std::string()) {}
+
+  void Write(const Json& value, int depth) {
+    if (value.is_number_float()) {
+      out_ += JsonNumber(value.get<double>());
+    } else if (value.is_structured()) {
+      WriteContainer(value, depth);
+    } else {
+      scalars_.dump(value, false, true, 0);
     }
   }
-  return out + "\"";
-}
+
+ private:
+  void WriteContainer(const Json& value, int depth) {
+    const bool object = value.is_object();
+    out_ += object ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      if (!first) out_ += one_line_ ? ", " : ",";
+      if (!one_line_) NewLine(depth + 1);
+      first = false;
+      if (object) {
+        // The key's text goes into one reused string value.
+        key_.get_ref<std::string&>() = it.key();
+        scalars_.dump(key_, false, true, 0);
+        out_ += ": ";
+      }
+      Write(*it, depth + 1);
+    }
+    if (!first && !one_line_) NewLine(depth);
+    out_ += object ? '}' : ']';
+  }
+
+  void NewLine(int depth) {
+    out_ += '\n';
+    out_.append(static_cast<std::size_t>(kIndent * depth), ' ');
+  }
+
+  std::string& out_;
+  bool one_line_;
+  nlohmann::detail::serializer<Json> scalars_;
+  Json key_;
+};
+
+}  // namespace
 
 std::string JsonNumber(double value) {
   return std::isfinite(value) ? RoundTripNumber(value) : "null";
 }
 
-void JsonWriter::NewLine() {
-  out_ += '\n';
-  out_.append(2 * has_members_.size(), ' ');
-}
-
-void JsonWriter::BeforeValue() {
-  if (after_key_) {
-    after_key_ = false;
-    return;
+Json JsonString(std::string_view latin1) {
+  std::string utf8;
+  utf8.reserve(latin1.size());
+  for (const char ch : latin1) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      utf8 += ch;
+    } else {
+      utf8 += static_cast<char>(0xc0 | (c >> 6));
+      utf8 += static_cast<char>(0x80 | (c & 0x3f));
+    }
   }
-  if (has_members_.empty()) return;
-  if (has_members_.back()) out_ += ',';
-  has_members_.back() = true;
-  NewLine();
+  return utf8;
 }
 
-void JsonWriter::Open(char bracket) {
-  BeforeValue();
-  out_ += bracket;
-  has_members_.push_back(false);
+Json StringOrNull(const std::optional<std::string>& latin1) {
+  return latin1 ? JsonString(*latin1) : Json(nullptr);
 }
 
-void JsonWriter::Close(char bracket) {
-  const bool had_members = !has_members_.empty() && has_members_.back();
-  if (!has_members_.empty()) has_members_.pop_back();
-  if (had_members) NewLine();
-  out_ += bracket;
+Json NumberOrNull(std::optional<double> value) {
+  return value ? Json(*value) : Json(nullptr);
 }
 
-JsonWriter& JsonWriter::BeginObject() {
-  Open('{');
-  return *this;
+void AddMember(Json& object, std::string_view name, Json value) {
+  object.get_ref<Json::object_t&>().emplace_back(std::string(name), std::move(value));
 }
 
-JsonWriter& JsonWriter::EndObject() {
-  Close('}');
-  return *this;
-}
-
-JsonWriter& JsonWriter::BeginArray() {
-  Open('[');
-  return *this;
-}
-
-JsonWriter& JsonWriter::EndArray() {
-  Close(']');
-  return *this;
-}
-
-JsonWriter& JsonWriter::Key(std::string_view name) {
-  BeforeValue();
-  out_ += JsonQuote(name) + ": ";
-  after_key_ = true;
-  return *this;
-}
-
-JsonWriter& JsonWriter::String(std::string_view text) {
-  BeforeValue();
-  out_ += JsonQuote(text);
-  return *this;
-}
-
-JsonWriter& JsonWriter::Number(double value) {
-  BeforeValue();
-  out_ += JsonNumber(value);
-  return *this;
-}
-
-JsonWriter& JsonWriter::Integer(long long value) {
-  BeforeValue();
-  out_ += std::to_string(value);
-  return *this;
-}
-
-JsonWriter& JsonWriter::Bool(bool value) {
-  BeforeValue();
-  out_ += value ? "true" : "false";
-  return *this;
-}
-
-JsonWriter& JsonWriter::Null() {
-  BeforeValue();
-  out_ += "null";
-  return *this;
-}
-
-JsonWriter& JsonWriter::StringOrNull(const std::optional<std::string>& text) {
-  return text ? String(*text) : Null();
-}
-
-JsonWriter& JsonWriter::NumberOrNull(std::optional<double> value) {
-  return value ? Number(*value) : Null();
-}
-
-std::string JsonWriter::Text() const {
-  return has_members_.empty() ? out_ + '\n' : out_;
+std::string JsonText(const Json& value, bool one_line) {
+  std::string out;
+  out.reserve(one_line ? 1024 : 2048);
+  Writer(out, one_line).Write(value, 0);
+  if (!one_line) out += '\n';
+  return out;
 }
 
 }  // namespace t555::cli

@@ -1,51 +1,34 @@
-// A small writer for one JSON document, indented by two blanks per level. Numbers keep 17
-// significant digits; a number that is not finite is written as null.
+// JSON documents are built as nlohmann::ordered_json values (members keep the order they were
+// added in) and written by JsonText, which keeps 17 significant digits for every number where
+// nlohmann's own writer gives the shortest text that reads back. A number that is not finite is
+// written as null.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace t555::cli {
 
-// `text` as a JSON string with its quotes. Bytes from 0x80 up are read as Latin-1, the program's
-// single-byte texts, and written as \u escapes, so the document is plain ASCII.
-std::string JsonQuote(std::string_view text);
+using Json = nlohmann::ordered_json;
+
 // 17 significant digits, or null when `value` is not finite.
 std::string JsonNumber(double value);
 
-class JsonWriter {
- public:
-  JsonWriter& BeginObject();
-  JsonWriter& EndObject();
-  JsonWriter& BeginArray();
-  JsonWriter& EndArray();
-  // The name of the next member of the open object.
-  JsonWriter& Key(std::string_view name);
+// One of the program's texts, whose bytes from 0x80 up are Latin-1 (the program's single-byte
+// texts), as a JSON string.
+Json JsonString(std::string_view latin1);
+// null when there is no value.
+Json StringOrNull(const std::optional<std::string>& latin1);
+Json NumberOrNull(std::optional<double> value);
 
-  JsonWriter& String(std::string_view text);
-  JsonWriter& Number(double value);
-  JsonWriter& Integer(long long value);
-  JsonWriter& Bool(bool value);
-  JsonWriter& Null();
-  // null when there is no value.
-  JsonWriter& StringOrNull(const std::optional<std::string>& text);
-  JsonWriter& NumberOrNull(std::optional<double> value);
+// Adds a member at the end of `object` (a JSON object without a member of that name), without
+// the search for an earlier one that Json's own insertion makes.
+void AddMember(Json& object, std::string_view name, Json value);
 
-  // The document so far, with a final newline once everything opened is closed.
-  std::string Text() const;
-
- private:
-  void Open(char bracket);
-  void Close(char bracket);
-  void BeforeValue();
-  void NewLine();
-
-  std::string out_;
-  // One entry per open object or array: whether it has members yet.
-  std::vector<bool> has_members_;
-  bool after_key_ = false;
-};
+// The document indented by two blanks per level with a final newline, or with `one_line` on one
+// line without one. Plain ASCII: other characters are written as \u escapes.
+std::string JsonText(const Json& value, bool one_line = false);
 
 }  // namespace t555::cli

@@ -10,7 +10,6 @@
 #include "cli/Json.h"
 #include "cli/NumberText.h"
 #include "cli/PictureFile.h"
-#include "cli/TextCaptureCanvas.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
 #include "sim/Compensation.h"
@@ -103,66 +102,52 @@ std::string CompensationText(const sim::Compensation& c) {
   return text;
 }
 
-void WriteFigures(JsonWriter& json, const TimingFigures& figures) {
-  for (const FigureRow& row : kRows) json.Key(row.key).NumberOrNull(figures.*row.member);
+void AddFigures(Json& object, const TimingFigures& figures) {
+  for (const FigureRow& row : kRows) AddMember(object, row.key, NumberOrNull(figures.*row.member));
 }
 
-void WriteCompensation(JsonWriter& json, const std::optional<sim::Compensation>& c) {
-  json.Key("compensated");
-  if (!c || !c->met) {
-    json.Null();
-  } else {
-    json.BeginObject().Key("c1").Number(c->c1).Key("r1").Number(c->r1).Key("r2");
-    if (c->result.request.mode == ModeMonostable) {
-      json.Null();
-    } else {
-      json.Number(c->r2);
-    }
-    json.Key("simulations").Integer(c->runs);
-    WriteFigures(json, c->result.simulated);
-    json.Key("standard").BeginArray();
-    for (const sim::StandardPair& pair : c->standard) {
-      json.BeginObject()
-          .Key("series")
-          .String(SeriesName(pair.series))
-          .Key("r1")
-          .Number(pair.r1)
-          .Key("r2")
-          .NumberOrNull(pair.r2)
-          .EndObject();
-    }
-    json.EndArray().EndObject();
-  }
-  json.Key("compensation_note");
-  if (c && !c->met) {
-    json.String(c->impossible);
-  } else {
-    json.Null();
-  }
+Json FiguresJson(const TimingFigures& figures) {
+  Json object = Json::object();
+  AddFigures(object, figures);
+  return object;
 }
 
-std::string SimulationJson(const DesignState& state, const DesignReport& report,
-                           const sim::SimResult& r, const std::optional<sim::Compensation>& c) {
-  JsonWriter json;
-  json.BeginObject();
-  WriteReportMembers(json, state, report);
-  json.Key("simulation").BeginObject();
-  json.Key("model").String(sim::ModelName(r.request.model)).Key("vcc").Number(r.request.vcc);
-  WriteFigures(json, r.simulated);
-  json.Key("ideal").BeginObject();
-  WriteFigures(json, r.ideal);
-  json.EndObject().Key("error_percent").BeginObject();
-  WriteFigures(json, r.error_percent);
-  json.EndObject();
-  json.Key("first_high_time").NumberOrNull(r.first_high_time);
-  json.Key("time_points").Integer(static_cast<long long>(r.time_points));
-  json.Key("no_oscillation").Bool(r.no_oscillation);
-  WriteCompensation(json, c);
-  json.Key("warnings").BeginArray();
-  if (r.no_oscillation) json.String(r.message);
-  for (const std::string& warning : r.warnings) json.String(warning);
-  json.EndArray().EndObject().EndObject();
-  return json.Text();
+Json CompensationJson(const sim::Compensation& c) {
+  Json object = Json::object();
+  AddMember(object, "c1", c.c1);
+  AddMember(object, "r1", c.r1);
+  AddMember(object, "r2", c.result.request.mode == ModeMonostable ? Json() : Json(c.r2));
+  AddMember(object, "simulations", c.runs);
+  AddFigures(object, c.result.simulated);
+  Json standard = Json::array();
+  for (const sim::StandardPair& pair : c.standard) {
+    Json entry = Json::object();
+    AddMember(entry, "series", std::string(SeriesName(pair.series)));
+    AddMember(entry, "r1", pair.r1);
+    AddMember(entry, "r2", NumberOrNull(pair.r2));
+    standard.push_back(std::move(entry));
+  }
+  AddMember(object, "standard", std::move(standard));
+  return object;
+}
+
+Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensation>& c) {
+  Json object = Json::object();
+  AddMember(object, "model", std::string(sim::ModelName(r.request.model)));
+  AddMember(object, "vcc", r.request.vcc);
+  AddFigures(object, r.simulated);
+  AddMember(object, "ideal", FiguresJson(r.ideal));
+  AddMember(object, "error_percent", FiguresJson(r.error_percent));
+  AddMember(object, "first_high_time", NumberOrNull(r.first_high_time));
+  AddMember(object, "time_points", r.time_points);
+  AddMember(object, "no_oscillation", r.no_oscillation);
+  AddMember(object, "compensated", c && c->met ? CompensationJson(*c) : Json());
+  AddMember(object, "compensation_note", c && !c->met ? Json(c->impossible) : Json());
+  Json warnings = Json::array();
+  if (r.no_oscillation) warnings.push_back(r.message);
+  for (const std::string& warning : r.warnings) warnings.push_back(warning);
+  AddMember(object, "warnings", std::move(warnings));
+  return object;
 }
 
 sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
@@ -198,7 +183,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     err << error << '\n';
     return 2;
   }
-  const CalculatedDesign design(options.design);
+  const DesignResult design = CalculateDesign(options.design);
   const DesignState& state = design.state;
   const DesignRun& run = design.run;
   if (!run.ok()) {
@@ -238,11 +223,13 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
       return status;
     }
   }
-  const DesignReport report = BuildReport(state, run, design.vout, options.design.tolerances);
+  const DesignReport& report = design.report;
   for (const std::string& warning : report.warnings) err << warning << '\n';
   for (const std::string& warning : result.warnings) err << warning << '\n';
   if (options.design.json) {
-    out << SimulationJson(state, report, result, compensation);
+    Json doc = ReportJson(state, report);
+    AddMember(doc, "simulation", SimulationJson(result, compensation));
+    out << JsonText(doc);
     return 0;
   }
   out << report.caption << "\n  C1 = " << report.c1_text << "   R1 = " << report.r1_text;

@@ -1,6 +1,7 @@
 #include "core/StandardValues.h"
 
 #include <cmath>
+#include <iterator>
 #include <span>
 
 namespace t555 {
@@ -35,13 +36,22 @@ const SeriesTable& TableOf(Series series) {
   return kTables[static_cast<int>(series)];
 }
 
+// 10^k, exact for every k a resistor's decade takes (doubles hold 10^0 to 10^22 exactly).
+double WholePowerOfTen(long k) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (k < static_cast<long>(std::size(kPowers))) return kPowers[k];
+  return std::pow(10.0, static_cast<double>(k));
+}
+
 // The n-th value of the series counted across decades: n = 0 is 1 ohm, n = size is 10 ohms.
 // Whole powers of ten are multiplied or divided exactly so that 6.8 K reads 6800, not 6799.999.
 double ValueAt(const SeriesTable& table, long n) {
   const long size = static_cast<long>(table.mantissas.size());
   const long decade = n >= 0 ? n / size : -((-n + size - 1) / size);
   const double mantissa = table.mantissas[static_cast<std::size_t>(n - decade * size)];
-  const double power = std::pow(10.0, static_cast<double>(std::abs(decade)));
+  const double power = WholePowerOfTen(std::abs(decade));
   return decade >= 0 ? mantissa * power / table.unit : mantissa / (table.unit * power);
 }
 
@@ -55,8 +65,9 @@ std::vector<double> StandardNeighbours(Series series, double exact, int count) {
   if (!(exact > 0.0) || !std::isfinite(exact)) return {};
   const SeriesTable& table = TableOf(series);
   const long size = static_cast<long>(table.mantissas.size());
-  // Start in the right decade, then settle on the last value at or below `exact`.
-  long n = static_cast<long>(std::floor(std::log10(exact))) * size;
+  // The series are spaced almost evenly on a logarithmic scale: start from where `exact` would
+  // stand on that scale, then settle on the last value at or below it.
+  long n = static_cast<long>(std::floor(std::log10(exact) * static_cast<double>(size)));
   while (ValueAt(table, n) > exact) --n;
   while (ValueAt(table, n + 1) <= exact) ++n;
   std::vector<double> values;

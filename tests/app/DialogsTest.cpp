@@ -1,9 +1,12 @@
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/AdjustDialog.h"
 #include "app/LegalDialog.h"
@@ -126,8 +129,20 @@ class TermsTest : public ::testing::Test {
     previous_ = SetErrorReporter([this](const std::string& m) { errors_.push_back(m); });
   }
   void TearDown() override { SetErrorReporter(previous_); }
-  QString Marker() const { return dir_.filePath(QString::fromLatin1(kTermsMarkerName)); }
-  bool Answer(const char* button) {
+  QString Dir(const char* name) const { return dir_.filePath(QString::fromLatin1(name)) + '/'; }
+  static QString Marker(const QString& dir) {
+    return QDir(dir).filePath(QString::fromLatin1(kTermsMarkerName));
+  }
+  // The program's directory and the configuration directory (not made yet) of the tests.
+  QString App() const { return dir_.path() + '/'; }
+  QString Config() const { return Dir("config/timer555"); }
+  // A directory that cannot be written, not even by root: its path runs through a plain file.
+  QString Unwritable() {
+    QFile plain(dir_.filePath(QStringLiteral("plain")));
+    EXPECT_TRUE(plain.open(QIODevice::WriteOnly));
+    return Dir("plain/sub");
+  }
+  bool Answer(const char* button, const QString& app_dir) {
     WhenModal([button](QWidget* modal) {
       auto* dialog = qobject_cast<TfmLegal*>(modal);
       ASSERT_NE(dialog, nullptr);
@@ -135,37 +150,103 @@ class TermsTest : public ::testing::Test {
                                                                                 : dialog->BitBtn2();
       QTest::mouseClick(b, Qt::LeftButton);
     });
-    return RunTermsCheck(dir_.path() + QLatin1Char('/'));
+    return RunTermsCheck(app_dir, Config());
   }
+  // Agrees to every terms dialog that comes up from now on, and counts them.
+  void AgreeToEveryDialog() {
+    QObject::connect(&agree_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<TfmLegal*>(QApplication::activeModalWidget());
+      if (dialog == nullptr || !dialog->isVisible()) return;
+      ++dialogs_;
+      QTest::mouseClick(dialog->BitBtn1(), Qt::LeftButton);
+    });
+    agree_.start(0);
+  }
+  // Starts the window with the real terms check in these two directories.
+  std::unique_ptr<TfmMain> Start(const QString& app_dir, const QString& config_dir) {
+    MainWindowOptions options;
+    options.app_dir = app_dir;
+    options.config_dir = config_dir;
+    auto window = std::make_unique<TfmMain>(options);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+  }
+
   QTemporaryDir dir_;
   std::vector<std::string> errors_;
   ErrorFn previous_;
+  QTimer agree_;
+  int dialogs_ = 0;
 };
 
 TEST_F(TermsTest, AgreeingWritesTheMarkerAndTheNextStartAsksNothing) {
-  EXPECT_TRUE(Answer("I Agree"));
-  EXPECT_TRUE(QFile::exists(Marker()));
-  // A second start finds the marker: no dialog (none is answered, so one would block).
-  EXPECT_TRUE(RunTermsCheck(dir_.path() + QLatin1Char('/')));
+  EXPECT_TRUE(Answer("I Agree", App()));
+  // A writable program directory keeps the marker; the configuration directory is left alone.
+  EXPECT_TRUE(QFile::exists(Marker(App())));
+  EXPECT_FALSE(QDir(Config()).exists());
+  AgreeToEveryDialog();
+  EXPECT_TRUE(RunTermsCheck(App(), Config()));
+  EXPECT_EQ(dialogs_, 0);
   EXPECT_TRUE(errors_.empty());
 }
 
 TEST_F(TermsTest, CancelDeclinesAndWritesNothing) {
-  EXPECT_FALSE(Answer("Cancel"));
-  EXPECT_FALSE(QFile::exists(Marker()));
+  EXPECT_FALSE(Answer("Cancel", App()));
+  EXPECT_FALSE(QFile::exists(Marker(App())));
+  EXPECT_FALSE(QDir(Config()).exists());
 }
 
-TEST_F(TermsTest, AMarkerThatCannotBeWrittenIsReportedAndTheProgramGoesOn) {
-  // A directory path that runs through a plain file cannot hold the marker, even for root.
-  QFile plain(dir_.filePath(QStringLiteral("plain")));
-  ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-  plain.close();
-  WhenModal([](QWidget* modal) {
-    QTest::mouseClick(qobject_cast<TfmLegal*>(modal)->BitBtn1(), Qt::LeftButton);
-  });
-  EXPECT_TRUE(RunTermsCheck(dir_.filePath(QStringLiteral("plain/"))));
+TEST_F(TermsTest, AnUnwritableProgramDirectoryKeepsTheMarkerInTheConfigurationDirectory) {
+  const QString app_dir = Unwritable();
+  AgreeToEveryDialog();
+  {
+    const auto first = Start(app_dir, Config());
+    EXPECT_EQ(dialogs_, 1);
+    EXPECT_TRUE(first->State().TermsAccepted);
+    EXPECT_TRUE(first->isVisible());
+  }
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(QFile::exists(Marker(Config())));
+  // The second start finds it there: no dialog, no error.
+  const auto second = Start(app_dir, Config());
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_TRUE(second->State().TermsAccepted);
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(TermsTest, WhenNeitherPlaceCanBeWrittenTheErrorIsReportedOnceAndTheWindowWorks) {
+  const QString app_dir = Unwritable();
+  const QString config_dir = Dir("plain/config");
+  AgreeToEveryDialog();
+  const auto window = Start(app_dir, config_dir);
+  EXPECT_EQ(dialogs_, 1);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find(kTermsMarkerName), std::string::npos);
+  for (const QString& part : {QString::fromLatin1(kTermsMarkerName), app_dir, config_dir}) {
+    EXPECT_TRUE(QString::fromStdString(errors_[0]).contains(part)) << errors_[0];
+  }
+  EXPECT_TRUE(errors_[0].ends_with('.'));
+  EXPECT_TRUE(window->isVisible());
+  const Rect& design = window->State().NavDesignRect;
+  QTest::mouseClick(window->Image1(), Qt::LeftButton, {},
+                    QPoint((design.Left + design.Right) / 2, 10));
+  EXPECT_EQ(window->State().CurrentPage, PageDesignMenu);
+  EXPECT_EQ(errors_.size(), 1u);
+}
+
+TEST_F(TermsTest, TheWindowsOwnConfigurationDirectoryIsTheUsersOneForTheProgram) {
+  // Qt's test mode keeps the user's own configuration out of reach.
+  struct TestPaths {
+    TestPaths() { QStandardPaths::setTestModeEnabled(true); }
+    ~TestPaths() { QStandardPaths::setTestModeEnabled(false); }
+  } test_paths;
+  const QString config_dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+  QFile::remove(Marker(config_dir));
+  AgreeToEveryDialog();
+  const auto window = Start(Unwritable(), QString());
+  EXPECT_EQ(dialogs_, 1);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(QFile::remove(Marker(config_dir)));
 }
 
 TEST(MainWindowTerms, DecliningClosesTheWindow) {

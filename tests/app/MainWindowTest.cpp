@@ -28,6 +28,23 @@ TEST_F(MainWindowTest, StartsWithTheTitlePageAndTheInputPanelHidden) {
   EXPECT_TRUE(S().AppDir.ends_with('/'));
 }
 
+TEST_F(MainWindowTest, TheInputPanelIsBuiltOnlyWhenADesignPageNeedsIt) {
+  // Nothing of the hidden panel is made before the first frame.
+  EXPECT_TRUE(W().findChildren<QGroupBox*>().isEmpty());
+  ClickNav(S().NavHelpRect);
+  EXPECT_TRUE(W().findChildren<QGroupBox*>().isEmpty());
+  OpenDesign(1);
+  EXPECT_EQ(W().findChildren<QGroupBox*>().size(), 3);
+  EXPECT_TRUE(W().GB3()->isVisible());
+  // The Calculate face is drawn as the window draws it: the core's face, shown in the control.
+  QImage face(96, 27, QImage::Format_RGB32);
+  face.fill(Qt::white);
+  ImageCanvas canvas(face);
+  canvas.SetFontName("Comic Sans MS");
+  DrawCalculateFace(canvas, DesignState{});
+  EXPECT_EQ(W().Image3()->grab().toImage().convertToFormat(QImage::Format_RGB32), face);
+}
+
 TEST_F(MainWindowTest, ControlsSitAtTheirScaledPlaces) {
   struct Case {
     const char* name;

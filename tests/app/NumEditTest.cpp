@@ -1,8 +1,14 @@
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <memory>
 
 #include "app/NumEdit.h"
 #include "gtest/gtest.h"
@@ -91,6 +97,65 @@ TEST_F(NumEditTest, EnterMovesTheFocusAndNeverReachesTheText) {
 TEST_F(NumEditTest, TextSetByTheProgramIsNotFiltered) {
   first_->setText(QStringLiteral("-1e400"));
   EXPECT_EQ(first_->text(), QStringLiteral("-1e400"));
+}
+
+// The entry of `menu` whose text, without its accelerator mark, is `name`.
+QAction* Entry(const QMenu& menu, const char* name) {
+  for (QAction* action : menu.actions()) {
+    if (action->text().remove(QLatin1Char('&')) == QLatin1String(name)) return action;
+  }
+  return nullptr;
+}
+
+bool NamesAShortcut(const QMenu& menu) {
+  for (const QAction* action : menu.actions()) {
+    if (action->text().contains(QLatin1Char('\t')) || !action->shortcut().isEmpty()) return true;
+  }
+  return false;
+}
+
+TEST_F(NumEditTest, TheContextMenuNamesNoShortcutsAndItsEntriesWork) {
+  // The line edit's own menu promises Ctrl+C and the like, which this edit refuses.
+  const std::unique_ptr<QMenu> standard(first_->createStandardContextMenu());
+  ASSERT_TRUE(NamesAShortcut(*standard));
+
+  first_->setText(QStringLiteral("123"));
+  first_->selectAll();
+  QApplication::clipboard()->clear();
+  QStringList shown;
+  bool hints = true;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) shown << action->text();
+    }
+    hints = NamesAShortcut(*menu);
+    QAction* copy = Entry(*menu, "Copy");
+    menu->close();
+    ASSERT_NE(copy, nullptr);
+    copy->trigger();
+  });
+  const QPoint at(5, 5);
+  QContextMenuEvent open(QContextMenuEvent::Mouse, at, first_->mapToGlobal(at));
+  QApplication::sendEvent(first_, &open);
+  EXPECT_FALSE(hints) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("&Copy")));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("123"));
+
+  // Pasting through the menu is not filtered; Select All still selects.
+  second_->setText(QStringLiteral("-"));
+  second_->selectAll();
+  const std::unique_ptr<QMenu> menu(second_->CreateContextMenu());
+  QAction* paste = Entry(*menu, "Paste");
+  ASSERT_NE(paste, nullptr);
+  paste->trigger();
+  EXPECT_EQ(second_->text(), QStringLiteral("123"));
+  const std::unique_ptr<QMenu> again(second_->CreateContextMenu());
+  QAction* select_all = Entry(*again, "Select All");
+  ASSERT_NE(select_all, nullptr);
+  select_all->trigger();
+  EXPECT_EQ(second_->selectedText(), QStringLiteral("123"));
 }
 
 }  // namespace

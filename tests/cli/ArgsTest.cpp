@@ -50,6 +50,16 @@ TEST(ArgsTest, ReadsRenderPagesAndTheApplicationNumber) {
   EXPECT_EQ(p.line.design.pulse, "1");
 }
 
+TEST(ArgsTest, FieldTextsOfAnyLengthAreTakenAsTyped) {
+  // The window's edits stop typing at 10 characters; the command line passes the whole text.
+  ParseOutcome p = Parse({"design", "--mode", "1", "--frequency", "288.5390081777927"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.line.design.frequency, "288.5390081777927");
+  p = Parse({"design", "--mode", "4", "--pulse=0.000010924"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.line.design.pulse, "0.000010924");
+}
+
 TEST(ArgsTest, HelpWinsAndNoArgumentsAskForIt) {
   EXPECT_EQ(Parse({}).line.command, Command::Help);
   EXPECT_EQ(Parse({"design", "--mode", "9", "--help"}).line.command, Command::Help);
@@ -86,8 +96,6 @@ const BadCase kBadCases[] = {
     {{"design", "--mode", "1", "--set", "r3=1"},                "--set needs"},
     {{"design", "--mode", "1", "--tolerance", "R=100%"},        "--tolerance needs"},
     {{"design", "--mode", "1", "--tolerance", "R=1%,"},         "--tolerance needs"},
-    {{"design", "--mode", "1", "--frequency", "1000.000001"},    "longer than the field's 10"},
-    {{"design", "--mode", "4", "--pulse", "0.000000001"},        "longer than the field's 10"},
     {{"design", "--mode", "1", "stray"},                        "unexpected argument 'stray'"},
     {{"render", "design", "--mode", "1"},                       "needs --out"},
     {{"render", "--out", "x.png"},                              "needs a page"},

@@ -1,0 +1,38 @@
+// `timer555-cli design --batch`: one request per line, each a JSON object with the names of the
+// design options ({"mode": 1, "frequency": "1000", "duty": "75", "set": {"r1": "6.8"}}), and one
+// JSON line per request on the output, in order: the object `design --json` writes, the
+// design's refusal as {"error": "..."}, or {"error": "line N: ..."} for a line that is not such
+// an object. Lines are read and answered one at a time, so memory does not grow with their
+// number.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+#include "cli/Args.h"
+#include "cli/DesignRun.h"
+
+namespace t555::cli {
+
+// The request of one line, or why the line is not one (without the line number).
+struct BatchRequest {
+  DesignOptions options;
+  std::string error;
+  bool ok() const { return error.empty(); }
+};
+
+BatchRequest ReadBatchRequest(std::string_view line);
+
+// The answer to line `number` (counted from 1), without its newline; `pages` keeps the bare design
+// pages from one line to the next.
+std::string AnswerBatchLine(std::string_view line, std::size_t number, DesignPages& pages);
+
+// Answers every line of `in` on `out`. Returns 0 once every line was answered, refused and
+// malformed ones included; 1 when reading or writing failed.
+int RunDesignBatch(std::istream& in, std::ostream& out, std::ostream& err);
+
+// The same for the file `path` ("-": standard input); 2 when the file cannot be opened.
+int RunDesignBatchFile(const std::string& path, std::ostream& out, std::ostream& err);
+
+}  // namespace t555::cli

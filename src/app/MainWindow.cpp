@@ -150,6 +150,8 @@ void TfmMain::BuildControls() {
   gb3_ = MakeGroup(this, "Vout", kGB3);
   image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height());
   image5_->move(kImage5.Scaled().topLeft());
+  simulation_ = std::make_unique<SimulationLink>(this, state_, [this] { RecalcAfterAdjust(); });
+  simulation_->AttachVout(image5_);
 
   setTabOrder(num_edit1_, num_edit2_);
   setTabOrder(num_edit2_, rb1_);
@@ -216,6 +218,7 @@ void TfmMain::FormShow() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+  simulation_->Shutdown();
   FormDestroy();
   event->accept();
 }
@@ -291,6 +294,7 @@ void TfmMain::Image1MouseDown(int x, int /*y*/) {
     ShowHelpPage(content, state_);
   }
   image2_->Refresh();
+  simulation_->DesignChanged(true);
 }
 
 void TfmMain::ShowDesignPageFor(int mode) {
@@ -374,17 +378,19 @@ void TfmMain::Image2MouseMove(int x, int y) {
 
 void TfmMain::Image3Click() {
   PushInputs();
-  Calculate(*ws_);
+  const bool calculated = Calculate(*ws_);
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(calculated);
 }
 
 void TfmMain::Image4MouseDown(int x, int /*y*/) {
   PushInputs();
   const double r = static_cast<double>(x) / image4_->width();
-  ArrowClick(*ws_, r, rb1_->isChecked());
+  const bool stepped = ArrowClick(*ws_, r, rb1_->isChecked());
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(stepped);
 }
 
 void TfmMain::EditC1Value() {
@@ -402,10 +408,15 @@ void TfmMain::RunAdjustDialog() {
     TfmAdjust dialog(state_, this);
     dialog.exec();
   }
+  RecalcAfterAdjust();
+}
+
+void TfmMain::RecalcAfterAdjust() {
   PushInputs();
   RecalcFromComponents(*ws_);
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(true);
 }
 
 }  // namespace t555

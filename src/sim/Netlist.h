@@ -23,6 +23,9 @@ struct TransientPlan {
 };
 TransientPlan PlanOf(const SimRequest& request);
 
+// The level at which the output is taken to switch: the middle of its swing.
+double OutputMidLevel(const SimRequest& request);
+
 // The whole deck. The request must pass CheckRequest.
 std::string BuildNetlist(const SimRequest& request);
 

@@ -18,7 +18,8 @@ inline constexpr const char* kNoPulse = "No pulse: the output does not switch wi
 
 struct SimResult {
   RunStatus status = RunStatus::Failed;
-  std::string message;  // empty when ok; else one sentence for the user
+  // One sentence for the user: why the run failed, or kNoOscillation / kNoPulse; else empty.
+  std::string message;
   SimRequest request;
   TimingFigures ideal;                    // the formulas, for the request's components
   TimingFigures simulated;                // the last complete period (mode 4: the pulse)

@@ -1,0 +1,215 @@
+#include "sim/Netlist.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "core/Timing.h"
+
+namespace t555::sim {
+namespace {
+
+std::string Num(double v) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
+
+// The period (astable) or pulse length the formulas expect; for a 50 % circuit without a usable
+// timing, the time constants still give a sensible time frame.
+double ExpectedTime(const SimRequest& request) {
+  const TimingFigures ideal = IdealFigures(request);
+  if (ideal.pulse_length) return *ideal.pulse_length;
+  if (ideal.frequency) return 1.0 / *ideal.frequency;
+  return 2.0 * std::log(2.0) * (request.r1 + request.r2) * request.c1;
+}
+
+// The first high time from an empty C1: the charge from 0 to 2/3 Vcc through the charging path.
+double FirstHighTime(const SimRequest& request) {
+  const double charge_r = request.mode == ModeAstableAbove50 ? request.r1 + request.r2 : request.r1;
+  return std::log(3.0) * charge_r * request.c1;
+}
+
+// The latch switches within a twentieth of the propagation delay; the ideal timer's latch within
+// a millionth of the period, far below the accuracy asked of it, yet long enough for the
+// simulator's smallest time step.
+double LatchTimeConstant(const TimerParameters& p, double period) {
+  return p.propagation_delay > 0.0 ? p.propagation_delay / 20.0 : 1e-6 * period;
+}
+
+// The timer: a resistor divider sets the two comparator levels (pin 5 is its upper tap); the
+// comparators are voltage-controlled switches, so each crossing lands exactly where the time step
+// controller puts it; they set and reset a latch held on a capacitor. The latch drives, after the
+// propagation delay (an RC stage that crosses one half after exactly that time), the output
+// stage (a behavioural source between the model's drops, with its series resistance) and the
+// discharge switch. Input currents are constant sources.
+std::string Subcircuit(const TimerParameters& p, double period) {
+  constexpr double kLatchCap = 1e-6;
+  constexpr double kDelayResistor = 1e3;
+  const double latch_ron = LatchTimeConstant(p, period) / kLatchCap;
+  const bool delayed = p.propagation_delay > 0.0;
+  const std::string drive = delayed ? "qd" : "q";
+  const double tiny = 1e-3;  // ohm: the ideal stand-in for a perfect switch or output
+  std::string s;
+  s += "* The timer: pins gnd trig out reset ctrl thres dis vcc, as numbered 1 to 8.\n";
+  s += ".subckt timer555 gnd trig out rst ctrl thr dis vcc\n";
+  s += "Rdiv1 vcc ctrl 5k\nRdiv2 ctrl low 5k\nRdiv3 low gnd 5k\n";
+  s += "Vone one gnd 1\nVreset rref gnd 0.7\n";
+  s += "* trigger below ctrl/2 sets the latch; threshold above ctrl or reset below 0.7 V clears "
+       "it\n";
+  s += "Sset one q low trig swcomp\nSthr q gnd thr ctrl swcomp\nSrst q gnd rref rst swcomp\n";
+  s += "Cq q gnd " + Num(kLatchCap) + "\n";
+  if (delayed) {
+    s += "* propagation delay: the RC stage crosses one half after " + Num(p.propagation_delay) +
+         " s\n";
+    s += "Ebuf qb gnd q gnd 1\nRdel qb qd " + Num(kDelayResistor) + "\nCdel qd gnd " +
+         Num(p.propagation_delay / (kDelayResistor * std::log(2.0))) + "\n";
+  }
+  const double high_drop = p.output_high_drop;
+  const double low_drop = p.output_low_drop;
+  s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) + ")*V(" +
+       drive + ")\n";
+  s += "Rout outi out " + Num(std::max(p.output_resistance, tiny)) + "\n";
+  s += "Sdis dis gnd " + drive + " gnd swdis\n";
+  if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
+  if (p.trigger_current > 0.0) s += "Itrig gnd trig " + Num(p.trigger_current) + "\n";
+  s += ".model swcomp SW(VT=0 VH=0 RON=" + Num(latch_ron) + " ROFF=1e12)\n";
+  s += ".model swdis SW(VT=0.5 VH=0 RON=1e12 ROFF=" + Num(std::max(p.discharge_resistance, tiny)) +
+       ")\n";
+  s += ".ends timer555\n";
+  return s;
+}
+
+std::string Diode(const std::string& name, const std::string& anode, const std::string& cathode,
+                  const TimerParameters& p) {
+  return p.ideal_diode
+             ? "S" + name + " " + anode + " " + cathode + " " + anode + " " + cathode + " swdiode\n"
+             : "D" + name + " " + anode + " " + cathode + " dsignal\n";
+}
+
+std::string DiodeModel(const TimerParameters& p) {
+  if (p.ideal_diode) {
+    return "* ideal diode: a switch that closes at any forward voltage\n"
+           ".model swdiode SW(VT=0 VH=0.1m RON=1m ROFF=1e12)\n";
+  }
+  return "* small-signal silicon diode (1N4148)\n.model dsignal D(IS=" +
+         Num(p.diode_saturation_current) + " N=" + Num(p.diode_emission) +
+         " RS=" + Num(p.diode_series_resistance) + ")\n";
+}
+
+// The timing network of each drawn circuit: where R1 and R2 sit (C1 always from "cap" to ground)
+// and which nodes pins 2, 6 and 7 meet.
+struct Wiring {
+  const char* comment;
+  const char* r1_nodes;
+  const char* r2_nodes;  // empty in the monostable circuit
+  const char* trig;
+  const char* thr;
+  const char* dis;
+};
+
+// clang-format off
+constexpr Wiring kWirings[] = {
+    {"* R1 from Vcc to pin 7, R2 from pin 7 to pins 6 and 2, C1 to ground\n",
+     "vcc dis", "dis cap", "cap", "cap", "dis"},
+    {"* R1 from Vcc to pins 6 and 2, R2 from there to pin 7, C1 to ground: high with pin 7\n"
+     "* open, low discharging through R1 || R2 towards Vcc R2 / (R1 + R2)\n",
+     "vcc cap", "cap dis", "cap", "cap", "dis"},
+    {"* R1 from Vcc to pin 7; D1 from pin 7 to pins 6 and 2 charges C1 past R2;\n"
+     "* D2 from pins 6 and 2 to R2, and R2 to pin 7, discharge it\n",
+     "vcc dis", "dis r2d", "cap", "cap", "dis"},
+    {"* R1 from Vcc to pins 6 and 7, C1 to ground; the trigger pulse Vi on pin 2\n",
+     "vcc cap", "", "vi", "cap", "cap"},
+};
+// clang-format on
+
+std::string Parts(const SimRequest& r, const TimerParameters& p, const TransientPlan& plan) {
+  const Wiring& w = kWirings[r.mode - 1];
+  std::string s = w.comment;
+  s += "R1 " + std::string(w.r1_nodes) + " " + Num(r.r1) + "\n";
+  if (*w.r2_nodes) s += "R2 " + std::string(w.r2_nodes) + " " + Num(r.r2) + "\n";
+  s += "C1 cap 0 " + Num(r.c1) + "\n";
+  if (r.mode == ModeAstableBelow50) {
+    s += Diode("1", "dis", "cap", p) + Diode("2", "cap", "r2d", p) + DiodeModel(p);
+  }
+  if (r.mode == ModeMonostable) {
+    const double edge = plan.max_step / 10.0;
+    s += "Vi vi 0 PULSE(" + Num(r.vcc) + " 0 " + Num(plan.trigger_time) + " " + Num(edge) + " " +
+         Num(edge) + " " + Num(plan.trigger_width) + " " + Num(10.0 * plan.stop_time) + ")\n";
+  }
+  return s;
+}
+
+std::string_view CircuitName(int mode) {
+  switch (mode) {
+    case ModeAstableAbove50:
+      return "astable, duty cycle above 50 %";
+    case ModeAstable50:
+      return "astable, duty cycle 50 %";
+    case ModeAstableBelow50:
+      return "astable, duty cycle below 50 %";
+    default:
+      return "monostable (one-shot)";
+  }
+}
+
+std::string MeasureLines(const SimRequest& r, double half) {
+  const std::string v = "v(out) VAL=" + Num(half);
+  if (r.mode == ModeMonostable) {
+    return ".meas tran pulse_length TRIG " + v + " RISE=1 TARG " + v + " FALL=1\n";
+  }
+  // Counting starts halfway through the first (long) high time, so the first rise counted ends
+  // the first low time and the period measured is the second one.
+  const std::string td = " TD=" + Num(0.5 * FirstHighTime(r));
+  return ".meas tran period TRIG " + v + " RISE=1" + td + " TARG " + v + " RISE=2" + td + "\n" +
+         ".meas tran high_time TRIG " + v + " RISE=1" + td + " TARG " + v + " FALL=2" + td +
+         "\n.meas tran frequency PARAM='1/period'\n.meas tran duty_cycle "
+         "PARAM='high_time/period'\n";
+}
+
+}  // namespace
+
+TransientPlan PlanOf(const SimRequest& request) {
+  TransientPlan plan;
+  const double expected = ExpectedTime(request);
+  plan.max_step = expected / 100.0;
+  if (request.mode == ModeMonostable) {
+    plan.trigger_time = 0.05 * expected;
+    plan.trigger_width = 0.02 * expected;
+    plan.stop_time = 1.6 * expected;
+  } else {
+    plan.stop_time = 6.0 * expected;
+  }
+  return plan;
+}
+
+double OutputMidLevel(const SimRequest& request) {
+  const TimerParameters& p = ParametersOf(request.model);
+  return 0.5 * (request.vcc - p.output_high_drop + p.output_low_drop);
+}
+
+std::string BuildNetlist(const SimRequest& request) {
+  const TimerParameters& p = ParametersOf(request.model);
+  const TransientPlan plan = PlanOf(request);
+  const Wiring& w = kWirings[request.mode - 1];
+  std::string s = "* Timer555 " + std::string(CircuitName(request.mode)) + ", " +
+                  std::string(ModelName(request.model)) + " timer model, " + Num(request.vcc) +
+                  " V supply\n";
+  s += "* Run with: ngspice -b FILE.cir (the .meas lines print the timing)\n";
+  s += Subcircuit(p, 100.0 * plan.max_step);
+  s += "Vcc vcc 0 " + Num(request.vcc) + "\n";
+  s += "X1 0 " + std::string(w.trig) + " out vcc ctrl " + w.thr + " " + w.dis + " vcc timer555\n";
+  s += Parts(request, p, plan);
+  s += "C2 ctrl 0 10n\nRload out 0 10k\n";
+  s += "* C1 starts empty; pin 5 starts at its divider's level\n";
+  s += ".ic v(ctrl)=" + Num(2.0 * request.vcc / 3.0) + "\n";
+  s += ".options method=gear\n.save v(out) v(cap)\n";
+  s += ".tran " + Num(plan.max_step) + " " + Num(plan.stop_time) + " 0 " + Num(plan.max_step) +
+       " uic\n";
+  s += MeasureLines(request, OutputMidLevel(request));
+  s += ".end\n";
+  return s;
+}
+
+}  // namespace t555::sim

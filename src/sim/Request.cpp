@@ -1,0 +1,76 @@
+#include "sim/Request.h"
+
+#include <cmath>
+
+#include "core/Timing.h"
+
+namespace t555::sim {
+namespace {
+
+bool Positive(double v) {
+  return std::isfinite(v) && v > 0.0;
+}
+
+}  // namespace
+
+SimRequest RequestFromDesign(const DesignState& state, TimerModel model, double vcc) {
+  SimRequest request;
+  request.mode = state.DesignMode;
+  request.r1 = state.R1;
+  request.r2 = state.R2;
+  request.c1 = state.C1;
+  request.vcc = vcc;
+  request.model = model;
+  if (state.DesignMode == ModeMonostable) {
+    request.pulse_length = state.PulseLength;
+  } else {
+    request.frequency = state.Frequency;
+    request.duty_cycle = state.DesignMode == ModeAstable50 ? 0.5 : state.DutyCycle;
+  }
+  return request;
+}
+
+TimingFigures IdealFigures(const SimRequest& request) {
+  TimingFigures figures;
+  const Times times = TimesFromComponents(request.mode, request.r1, request.r2, request.c1);
+  if (!IsUsableTiming(request.mode, times)) return figures;
+  if (request.mode == ModeMonostable) {
+    figures.pulse_length = times.high;
+    return figures;
+  }
+  const double period = times.high + times.low;
+  figures.frequency = 1.0 / period;
+  figures.duty_cycle = times.high / period;
+  figures.high_time = times.high;
+  figures.low_time = times.low;
+  return figures;
+}
+
+TimingFigures RequestedFigures(const SimRequest& request) {
+  TimingFigures figures;
+  if (request.mode == ModeMonostable) {
+    if (Positive(request.pulse_length)) figures.pulse_length = request.pulse_length;
+    return figures;
+  }
+  if (!Positive(request.frequency) || !Positive(request.duty_cycle) || request.duty_cycle >= 1.0) {
+    return figures;
+  }
+  figures.frequency = request.frequency;
+  figures.duty_cycle = request.duty_cycle;
+  figures.high_time = request.duty_cycle / request.frequency;
+  figures.low_time = (1.0 - request.duty_cycle) / request.frequency;
+  return figures;
+}
+
+std::string CheckRequest(const SimRequest& request) {
+  if (request.mode < ModeAstableAbove50 || request.mode > ModeMonostable) {
+    return "Choose one of the four circuits before simulating.";
+  }
+  if (!Positive(request.c1) || !Positive(request.r1) ||
+      (request.mode != ModeMonostable && !Positive(request.r2))) {
+    return "The design has no usable component values to simulate.";
+  }
+  return SupplyError(request.model, request.vcc);
+}
+
+}  // namespace t555::sim

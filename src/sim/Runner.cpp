@@ -1,0 +1,256 @@
+#include "sim/Runner.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace t555::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A private directory for one run, removed with everything in it when the run ends.
+class TempDir {
+ public:
+  TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/timer555-sim-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct ChildRun {
+  RunStatus status = RunStatus::Ok;
+  std::string output;
+  std::string error;  // when the child could not be started
+};
+
+void KillAndReap(pid_t pid) {
+  kill(pid, SIGKILL);
+  int ignored = 0;
+  while (waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// Starts `argv` with standard output and error on one pipe, collects what it writes until it
+// ends, and kills it when the time limit passes or the cancel flag is set.
+ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& options) {
+  ChildRun run;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    run.status = RunStatus::Failed;
+    run.error = std::strerror(errno);
+    return run;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (spawned != 0) {
+    close(fds[0]);
+    run.status = RunStatus::NotInstalled;
+    run.error = std::strerror(spawned);
+    return run;
+  }
+  const auto deadline = Clock::now() + options.time_limit;
+  char buffer[4096];
+  bool open = true;
+  while (open) {
+    if (options.cancel && options.cancel->load()) {
+      run.status = RunStatus::Cancelled;
+      break;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) {
+      run.status = RunStatus::TimedOut;
+      break;
+    }
+    // Short waits, so a cancellation is seen within a few milliseconds.
+    pollfd pfd{fds[0], POLLIN, 0};
+    const int ready = poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 10)));
+    if (ready < 0 && errno != EINTR) break;
+    if (ready <= 0) continue;
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      run.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      open = false;
+    }
+  }
+  close(fds[0]);
+  if (run.status != RunStatus::Ok) {
+    KillAndReap(pid);
+    return run;
+  }
+  int wstatus = 0;
+  while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+  // The spawn succeeded but the program was not found by the exec that followed it.
+  if (WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 127 && run.output.empty()) {
+    run.status = RunStatus::NotInstalled;
+  }
+  return run;
+}
+
+// The first line of ngspice's output that reports an error, or empty.
+std::string ErrorLine(const std::string& output) {
+  static const char* const kMarks[] = {"Timestep too small", "aborted", "Error", "error:", "Fatal"};
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    for (const char* mark : kMarks) {
+      if (line.find(mark) == std::string::npos) continue;
+      // Messages about .meas lines are notes, not failures of the run.
+      if (line.find(".measure") != std::string::npos) continue;
+      const auto first = line.find_first_not_of(" \t");
+      return first == std::string::npos ? line : line.substr(first);
+    }
+  }
+  return {};
+}
+
+// Reads a raw file as ngspice writes it (binary or ASCII): the header names the vectors, then
+// every time point holds one real per vector. A file cut short keeps the points it has.
+bool ReadRawFile(const std::string& path, Waveform& wave) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  std::size_t variables = 0, points = 0;
+  int time_index = -1, out_index = -1, cap_index = -1;
+  bool binary = false;
+  while (std::getline(in, line)) {
+    if (line.rfind("No. Variables:", 0) == 0)
+      variables = std::strtoul(line.c_str() + 14, nullptr, 10);
+    if (line.rfind("No. Points:", 0) == 0) points = std::strtoul(line.c_str() + 11, nullptr, 10);
+    if (line.rfind("Variables:", 0) == 0) {
+      for (std::size_t i = 0; i < variables && std::getline(in, line); ++i) {
+        std::istringstream fields(line);
+        int index = 0;
+        std::string name;
+        fields >> index >> name;
+        if (name == "time") time_index = index;
+        if (name == "v(out)") out_index = index;
+        if (name == "v(cap)") cap_index = index;
+      }
+    }
+    if (line.rfind("Binary:", 0) == 0) {
+      binary = true;
+      break;
+    }
+    if (line.rfind("Values:", 0) == 0) break;
+  }
+  if (variables == 0 || time_index < 0 || out_index < 0 || cap_index < 0) return false;
+  std::vector<double> row(variables);
+  for (std::size_t p = 0; p < points; ++p) {
+    if (binary) {
+      if (!in.read(reinterpret_cast<char*>(row.data()),
+                   static_cast<std::streamsize>(variables * sizeof(double)))) {
+        break;
+      }
+    } else {
+      std::size_t index = 0;
+      in >> index;
+      bool complete = true;
+      for (double& v : row) complete = complete && static_cast<bool>(in >> v);
+      if (!complete) break;
+    }
+    wave.time.push_back(row[static_cast<std::size_t>(time_index)]);
+    wave.out.push_back(row[static_cast<std::size_t>(out_index)]);
+    wave.cap.push_back(row[static_cast<std::size_t>(cap_index)]);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
+                          std::string_view detail) {
+  switch (status) {
+    case RunStatus::Ok:
+      return {};
+    case RunStatus::TimedOut: {
+      char text[120];
+      std::snprintf(text, sizeof text, "The simulation took longer than %g s and was stopped.",
+                    static_cast<double>(time_limit.count()) / 1000.0);
+      return text;
+    }
+    case RunStatus::NotInstalled:
+      return kNgspiceMissing;
+    case RunStatus::Cancelled:
+      return "The simulation was cancelled.";
+    case RunStatus::Failed:
+      break;
+  }
+  std::string text = "The simulation failed";
+  if (!detail.empty()) text += ": " + std::string(detail);
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
+RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptions& options) {
+  RunOutcome outcome;
+  const auto fail = [&](RunStatus status, std::string_view detail) {
+    outcome.status = status;
+    outcome.message = StatusMessage(status, options.time_limit, detail);
+    return outcome;
+  };
+  TempDir dir;
+  if (dir.path().empty()) return fail(RunStatus::Failed, "no temporary directory");
+  const std::string deck = dir.path() + "/timer555.cir";
+  const std::string raw = dir.path() + "/timer555.raw";
+  {
+    std::ofstream file(deck, std::ios::binary);
+    file << netlist;
+    if (!file.flush()) return fail(RunStatus::Failed, "the netlist could not be written");
+  }
+  ChildRun child = RunChild({options.program, "-b", "-r", raw, deck}, options);
+  outcome.output = std::move(child.output);
+  if (child.status != RunStatus::Ok) return fail(child.status, child.error);
+  const std::string error = ErrorLine(outcome.output);
+  if (!error.empty()) return fail(RunStatus::Failed, error);
+  if (!ReadRawFile(raw, outcome.wave) || outcome.wave.time.empty()) {
+    return fail(RunStatus::Failed, "ngspice wrote no waveform");
+  }
+  // A run that gives up early still ends normally: it must have reached the stop time.
+  // (The deck writes the stop time to nine digits.)
+  if (outcome.wave.time.back() < stop_time * (1.0 - 1e-6)) {
+    return fail(RunStatus::Failed, "the analysis stopped before its end time");
+  }
+  outcome.status = RunStatus::Ok;
+  return outcome;
+}
+
+}  // namespace t555::sim

@@ -1,0 +1,100 @@
+// What the bipolar and CMOS timer models add to the formulas, and compensation of their effects.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/Timing.h"
+#include "sim/Compensation.h"
+#include "sim/SimFixture.h"
+
+namespace t555::sim {
+namespace {
+
+// The high time of the below-50 % circuit charges C1 through R1 and D1: between Vcc / 3 and
+// 2 Vcc / 3 on pin 7, one diode drop above C1. The drop is taken at the mid-charge current.
+double HighTimeWithDiode(const SimRequest& r) {
+  const TimerParameters& p = ParametersOf(r.model);
+  double vd = 0.6;
+  for (int i = 0; i < 20; ++i) vd = DiodeDrop(p, (r.vcc / 2.0 - vd) / r.r1);
+  return r.r1 * r.c1 * std::log((2.0 * r.vcc / 3.0 - vd) / (r.vcc / 3.0 - vd));
+}
+
+TEST(ModelEffectsTest, TheDiodeDropLengthensTheHighTimeAndCompensationRemovesIt) {
+  const SimRequest request = Designed(ModeAstableBelow50, 1000.0, 0.25, TimerModel::Bipolar);
+  const SimResult result = Simulate(request);
+  ASSERT_TRUE(result.ok()) << result.message;
+  const double expected = HighTimeWithDiode(request);
+  EXPECT_NEAR(*result.simulated.high_time / expected, 1.0, 0.02);
+  EXPECT_GT(*result.error_percent.high_time, 10.0);  // the drop is felt, not a rounding
+
+  const Compensation comp = Compensate(request);
+  ASSERT_TRUE(comp.ok()) << comp.message;
+  ASSERT_TRUE(comp.met) << comp.impossible;
+  EXPECT_LE(comp.runs, kMaxCompensationRuns);
+  EXPECT_EQ(comp.c1, request.c1);
+  EXPECT_NEAR(*comp.result.simulated.frequency / 1000.0, 1.0, 0.005);
+  EXPECT_NEAR(*comp.result.simulated.duty_cycle / 0.25, 1.0, 0.005);
+  // Both resistances shrink to make up for the diodes' drops.
+  EXPECT_LT(comp.r1, request.r1);
+  EXPECT_LT(comp.r2, request.r2);
+  ASSERT_EQ(comp.standard.size(), 3u);
+  for (const StandardPair& pair : comp.standard) {
+    EXPECT_NEAR(pair.r1 / comp.r1, 1.0, 0.13) << SeriesName(pair.series);
+    EXPECT_NEAR(*pair.r2 / comp.r2, 1.0, 0.13) << SeriesName(pair.series);
+  }
+}
+
+TEST(ModelEffectsTest, AtHalfAMegahertzThePropagationDelayShowsAndIsNamed) {
+  const SimResult result = Simulate(Designed(ModeAstableAbove50, 5e5, 0.75, TimerModel::Bipolar));
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_LT(*result.error_percent.frequency, -5.0);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_NE(result.warnings[0].find("propagation delay of 100 ns"), std::string::npos);
+}
+
+TEST(ModelEffectsTest, OneOhmResistorsDoNotOscillateAndCannotBeCompensated) {
+  SimRequest request = Designed(ModeAstableAbove50, 1000.0, 0.75, TimerModel::Bipolar);
+  request.r1 = 1.0;
+  request.r2 = 1.0;
+  const SimResult result = Simulate(request);
+  ASSERT_TRUE(result.ok()) << result.message;
+  EXPECT_TRUE(result.no_oscillation);
+  EXPECT_EQ(result.message, kNoOscillation);
+  EXPECT_FALSE(result.simulated.frequency);
+  EXPECT_FALSE(result.error_percent.frequency);
+
+  const Compensation comp = Compensate(request);
+  EXPECT_FALSE(comp.met);
+  EXPECT_EQ(comp.runs, 1);
+  EXPECT_NE(comp.impossible.find("does not oscillate"), std::string::npos);
+}
+
+TEST(ModelEffectsTest, ARequestFasterThanTheTimerItselfCannotBeMet) {
+  // 2 MHz at 99 %: a low time of 5 ns, a twentieth of the model's own delay.
+  SimRequest request = Designed(ModeAstableAbove50, 2e6, 0.99, TimerModel::Bipolar);
+  const Compensation comp = Compensate(request);
+  ASSERT_TRUE(comp.ok()) << comp.message;
+  EXPECT_FALSE(comp.met);
+  EXPECT_FALSE(comp.impossible.empty());
+  EXPECT_TRUE(comp.standard.empty());
+  EXPECT_NE(comp.impossible.find("own delays"), std::string::npos) << comp.impossible;
+}
+
+TEST(ModelEffectsTest, SupplyRangesFollowTheFamilies) {
+  EXPECT_EQ(SupplyError(TimerModel::Bipolar, 9.0), "");
+  EXPECT_EQ(SupplyError(TimerModel::Bipolar, 3.0),
+            "Supply out of range: the bipolar timer works from 4.5 to 18 V.");
+  EXPECT_EQ(SupplyError(TimerModel::Cmos, 3.0), "");
+  EXPECT_EQ(SupplyError(TimerModel::Cmos, 18.5),
+            "Supply out of range: the CMOS timer works from 2 to 18 V.");
+  EXPECT_NE(SupplyError(TimerModel::Ideal, NAN), "");
+  SimRequest request = Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Bipolar);
+  request.vcc = 20.0;
+  const SimResult refused = Simulate(request);
+  EXPECT_FALSE(refused.ok());
+  EXPECT_EQ(refused.message, SupplyError(TimerModel::Bipolar, 20.0));
+  EXPECT_EQ(refused.time_points, 0u);
+}
+
+}  // namespace
+}  // namespace t555::sim

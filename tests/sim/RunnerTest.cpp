@@ -1,0 +1,163 @@
+// The simulator in its child process: the time limit, cancellation, a missing program, a run that
+// fails but exits normally, and the deck as a user runs it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "core/Timing.h"
+#include "sim/Netlist.h"
+#include "sim/SimFixture.h"
+#include "sim/Simulation.h"
+
+namespace t555::sim {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A stand-in program written for one test: a shell script in a private directory.
+class ScriptProgram {
+ public:
+  explicit ScriptProgram(const std::string& body) {
+    std::string pattern = fs::temp_directory_path().string() + "/timer555-runner-test-XXXXXX";
+    dir_ = mkdtemp(pattern.data());
+    path_ = dir_ + "/fake-ngspice";
+    std::ofstream(path_) << "#!/bin/sh\n" << body << "\n";
+    fs::permissions(path_, fs::perms::owner_all);
+  }
+  ~ScriptProgram() { fs::remove_all(dir_); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string dir_;
+  std::string path_;
+};
+
+double Seconds(Clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
+
+TEST(RunnerTest, ARunPastTheTimeLimitIsKilledAndReported) {
+  const ScriptProgram slow("exec sleep 30");
+  RunOptions options;
+  options.program = slow.path();
+  options.time_limit = milliseconds(200);
+  const auto start = Clock::now();
+  const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
+  EXPECT_EQ(run.status, RunStatus::TimedOut);
+  EXPECT_EQ(run.message, "The simulation took longer than 0.2 s and was stopped.");
+  EXPECT_LT(Seconds(Clock::now() - start), 1.0);
+}
+
+TEST(RunnerTest, CancellingEndsTheRunAtOnce) {
+  const ScriptProgram slow("exec sleep 30");
+  std::atomic<bool> cancel{false};
+  RunOptions options;
+  options.program = slow.path();
+  options.cancel = &cancel;
+  std::thread canceller([&cancel] {
+    std::this_thread::sleep_for(milliseconds(100));
+    cancel = true;
+  });
+  const auto start = Clock::now();
+  const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
+  canceller.join();
+  EXPECT_EQ(run.status, RunStatus::Cancelled);
+  EXPECT_LT(Seconds(Clock::now() - start), 0.5);
+}
+
+TEST(RunnerTest, AMissingSimulatorIsNamedWithItsPackage) {
+  for (const char* program : {"/nonexistent/ngspice", "timer555-no-such-simulator"}) {
+    RunOptions options;
+    options.program = program;
+    const SimResult result =
+        Simulate(Designed(ModeAstableAbove50, 1000.0, 0.75, TimerModel::Ideal), options);
+    EXPECT_EQ(result.status, RunStatus::NotInstalled) << program;
+    EXPECT_EQ(result.message, "Simulation needs ngspice (Debian package ngspice).") << program;
+  }
+}
+
+TEST(RunnerTest, AFailedRunThatExitsNormallyIsStillAFailure) {
+  // ngspice ends a run it gives up on with exit status 0; its output tells.
+  const ScriptProgram gives_up(
+      "echo 'doAnalyses: TRAN:  Timestep too small; time = 2.4, timestep = 1.25e-14'\n"
+      "echo 'run simulation(s) aborted'\nexit 0");
+  RunOptions options;
+  options.program = gives_up.path();
+  const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
+  EXPECT_EQ(run.status, RunStatus::Failed);
+  EXPECT_EQ(run.message,
+            "The simulation failed: doAnalyses: TRAN:  Timestep too small; time = 2.4, "
+            "timestep = 1.25e-14.");
+  // Silence without a waveform is a failure too.
+  const ScriptProgram silent("exit 0");
+  options.program = silent.path();
+  EXPECT_EQ(RunNgspice("* empty\n.end\n", 1.0, options).message,
+            "The simulation failed: ngspice wrote no waveform.");
+}
+
+TEST(RunnerTest, EachRunCleansUpItsTemporaryDirectory) {
+  const auto count = [] {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+      n += entry.path().filename().string().rfind("timer555-sim-", 0) == 0;
+    }
+    return n;
+  };
+  const int before = count();
+  ASSERT_TRUE(Simulate(Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Cmos)).ok());
+  EXPECT_EQ(count(), before);
+}
+
+// The .meas lines of the deck as a user runs it, by name.
+std::map<std::string, double> Measures(const std::string& netlist) {
+  const fs::path file =
+      fs::temp_directory_path() / ("timer555-meas-" + std::to_string(getpid()) + ".cir");
+  std::ofstream(file) << netlist;
+  std::map<std::string, double> values;
+  FILE* pipe = popen(("ngspice -b " + file.string() + " 2>&1").c_str(), "r");
+  char line[512];
+  while (pipe && std::fgets(line, sizeof line, pipe)) {
+    char name[64];
+    double value = 0.0;
+    if (std::sscanf(line, "%63s = %lf", name, &value) == 2) values[name] = value;
+  }
+  if (pipe) pclose(pipe);
+  fs::remove(file);
+  return values;
+}
+
+TEST(RunnerTest, TheDecksMeasuresAgreeWithTheAnalysis) {
+  struct Case {
+    int mode;
+    double input, duty;
+  };
+  for (const Case& c : {Case{ModeAstableAbove50, 1000.0, 0.75}, Case{ModeAstable50, 1000.0, 0.5},
+                        Case{ModeAstableBelow50, 1000.0, 0.25}, Case{ModeMonostable, 1e-3, 0.0}}) {
+    const SimRequest request = Designed(c.mode, c.input, c.duty, TimerModel::Bipolar);
+    const SimResult result = Simulate(request);
+    ASSERT_TRUE(result.ok()) << result.message;
+    const auto meas = Measures(BuildNetlist(request));
+    if (c.mode == ModeMonostable) {
+      ASSERT_TRUE(meas.count("pulse_length"));
+      EXPECT_NEAR(meas.at("pulse_length") / *result.simulated.pulse_length, 1.0, 0.001);
+    } else {
+      ASSERT_TRUE(meas.count("frequency") && meas.count("duty_cycle")) << c.mode;
+      EXPECT_NEAR(meas.at("frequency") / *result.simulated.frequency, 1.0, 0.001) << c.mode;
+      EXPECT_NEAR(meas.at("duty_cycle") / *result.simulated.duty_cycle, 1.0, 0.001) << c.mode;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace t555::sim

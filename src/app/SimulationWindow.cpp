@@ -172,12 +172,17 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   table_->setHorizontalHeaderLabels(
       {QStringLiteral("Ideal"), QStringLiteral("Simulated"), QStringLiteral("Error")});
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  // Five rows at most, all in sight without scrolling.
+  table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 8);
   table_->setSelectionMode(QAbstractItemView::NoSelection);
   table_->setFocusPolicy(Qt::NoFocus);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   table_->setMinimumWidth(380);
   table_->setFixedHeight(table_->horizontalHeader()->sizeHint().height() +
-                         5 * table_->verticalHeader()->defaultSectionSize() + 4);
+                         5 * table_->verticalHeader()->defaultSectionSize() +
+                         2 * table_->frameWidth());
 
   compensate_button_ = new QPushButton(QStringLiteral("Compensate"), this);
   compensate_button_->setToolTip(
@@ -256,7 +261,7 @@ void SimulationWindow::Rerun() {
   } else if (const std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
     status_->setText(QString::fromStdString(refusal));
   } else {
-    status_->setText(QString::fromLatin1(kSimulating));
+    status_->setText(QString::fromUtf8(kSimulating));
     job_.StartSimulation(*request);
   }
   UpdateActions();
@@ -266,7 +271,7 @@ void SimulationWindow::StartCompensation() {
   const std::optional<sim::SimRequest> request = CurrentRequest();
   if (!request || !sim::CheckRequest(*request).empty()) return;
   ClearCompensation();
-  compensation_text_->setText(QString::fromLatin1(kCompensating));
+  compensation_text_->setText(QString::fromUtf8(kCompensating));
   job_.StartCompensation(*request);
   UpdateActions();
 }
@@ -328,9 +333,9 @@ void SimulationWindow::ShowCompensation(const sim::Compensation& compensation) {
                : QString::fromStdString(compensation.impossible);
   } else {
     compensated_ = compensation;
-    text = QStringLiteral("R1 = %1").arg(Ohms(compensation.r1));
+    text = QStringLiteral("Compensated: R1 = %1").arg(Ohms(compensation.r1));
     if (astable) text += QStringLiteral(", R2 = %1").arg(Ohms(compensation.r2));
-    text += QStringLiteral(", C1 = %1 stays (%2 simulations).")
+    text += QStringLiteral(" (C1 = %1 kept; %2 simulations)")
                 .arg(QString::fromStdString(FormatCapacitance(compensation.c1)))
                 .arg(compensation.runs);
     for (const sim::StandardPair& pair : compensation.standard) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DesignState.h"
+#include "core/Timing.h"
 #include "data/Circuits.h"
 #include "draw/Circuit.h"
 #include "draw/Design.h"
@@ -17,6 +18,8 @@
 #include "draw/Pages.h"
 #include "draw/Workspace.h"
 #include "render/ImageCanvas.h"
+#include "sim/Compensation.h"
+#include "sim/Simulation.h"
 
 namespace t555::bench {
 namespace {
@@ -163,7 +166,59 @@ void PaintPage(benchmark::State& st, const PageCase& page) {
   ReportMessages(st, w);
 }
 
+// One simulation of the design the window finds for these inputs, ngspice's process start
+// included: the time a user waits for the figures.
+struct SimulateCase {
+  const char* name;
+  int mode;
+  double first_input;
+  double duty;
+};
+constexpr SimulateCase kSimulateCases[] = {
+    {"mode1_1kHz_75", 1, 1000.0, 0.75},
+    {"mode2_1kHz", 2, 1000.0, 0.5},
+    {"mode3_1kHz_25", 3, 1000.0, 0.25},
+    {"mode4_1ms", 4, 1e-3, 0.0},
+};
+
+sim::SimRequest DesignedRequest(const SimulateCase& c) {
+  DesignState state;
+  state.DesignMode = c.mode;
+  state.C1 = c.mode == 2 ? 1e-8 : c.mode == 4 ? 1e-3 : 1e-6;
+  state.CapDecade = c.mode == 2 ? 10 : c.mode == 4 ? 5 : 8;
+  state.Frequency = c.first_input;
+  state.PulseLength = c.first_input;
+  state.DutyCycle = c.duty;
+  CalcForMode(state);
+  return sim::RequestFromDesign(state, sim::TimerModel::Bipolar, sim::kDefaultSupply);
+}
+
+void Simulate(benchmark::State& st, const SimulateCase& c) {
+  const sim::SimRequest request = DesignedRequest(c);
+  for (auto _ : st) {
+    const sim::SimResult result = sim::Simulate(request);
+    if (!result.ok()) st.SkipWithError(result.message.c_str());
+  }
+}
+
+void Compensate(benchmark::State& st, const SimulateCase& c) {
+  const sim::SimRequest request = DesignedRequest(c);
+  for (auto _ : st) {
+    const sim::Compensation comp = sim::Compensate(request);
+    if (!comp.met) st.SkipWithError("not compensated");
+    st.counters["simulations"] = comp.runs;
+  }
+}
+
 void RegisterAll() {
+  for (const SimulateCase& c : kSimulateCases) {
+    benchmark::RegisterBenchmark((std::string("Simulate/") + c.name).c_str(), Simulate, c)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("Compensate/mode3_1kHz_25", Compensate, kSimulateCases[2])
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   for (const CalculateCase& c : kCalculateCases) {
     benchmark::RegisterBenchmark((std::string("Calculate/") + c.name).c_str(), Calculate, c);
   }

@@ -54,7 +54,14 @@ std::optional<int> Lookup(const NamedValue (&table)[N], std::string_view text) {
   return std::nullopt;
 }
 
-enum CommandMask : unsigned { kForDesign = 1, kForRender = 2, kForBoth = 3 };
+enum CommandMask : unsigned {
+  kForDesign = 1,
+  kForRender = 2,
+  kForSimulate = 4,
+  kForBoth = kForDesign | kForRender,
+  kForDesigns = kForDesign | kForSimulate,  // the options that calculate and report a design
+  kForAll = kForBoth | kForSimulate,
+};
 
 // Stores an option's value; returns why it cannot be used, or an empty text.
 using ApplyFn = std::string (*)(CommandLine&, std::string_view value);
@@ -103,12 +110,18 @@ std::string ApplyTolerance(CommandLine& line, std::string_view value) {
   return {};
 }
 
-std::string ApplyOut(CommandLine& line, std::string_view value) {
+// A picture file: PNG or SVG by its extension.
+std::string StorePictureFile(std::string_view option, std::string_view value, std::string& file) {
   if (!EndsWith(value, ".png") && !EndsWith(value, ".svg")) {
-    return "--out needs a file name ending in .png or .svg, not '" + std::string(value) + "'";
+    return std::string(option) + " needs a file name ending in .png or .svg, not '" +
+           std::string(value) + "'";
   }
-  line.render.out = std::string(value);
+  file = std::string(value);
   return {};
+}
+
+std::string ApplyOut(CommandLine& line, std::string_view value) {
+  return StorePictureFile("--out", value, line.render.out);
 }
 
 std::string ApplyTimer(CommandLine& line, std::string_view value) {
@@ -118,24 +131,52 @@ std::string ApplyTimer(CommandLine& line, std::string_view value) {
   return {};
 }
 
+std::string ApplyModel(CommandLine& line, std::string_view value) {
+  const auto model = sim::ParseModel(Lower(value));
+  if (!model) return "unknown model '" + std::string(value) + "' (ideal, bipolar or cmos)";
+  line.simulate.model = *model;
+  return {};
+}
+
+std::string ApplyVcc(CommandLine& line, std::string_view value) {
+  std::string_view rest;
+  const auto volts = LeadingNumber(value, rest);
+  if (!volts || !(rest.empty() || rest == "V" || rest == "v")) {
+    return "--vcc needs the supply in volts, such as 9 or 4.5, not '" + std::string(value) + "'";
+  }
+  line.simulate.vcc = *volts;
+  return {};
+}
+
+std::string ApplyPlot(CommandLine& line, std::string_view value) {
+  return StorePictureFile("--plot", value, line.simulate.plot);
+}
+
 // clang-format off
 constexpr OptionSpec kOptions[] = {
-    {"--mode",      true,  kForBoth,   ApplyMode},
-    {"--frequency", true,  kForBoth,   [](CommandLine& l, std::string_view v) {
+    {"--mode",      true,  kForAll,      ApplyMode},
+    {"--frequency", true,  kForAll,      [](CommandLine& l, std::string_view v) {
                                          l.design.frequency = std::string(v); return std::string(); }},
-    {"--duty",      true,  kForBoth,   [](CommandLine& l, std::string_view v) {
+    {"--duty",      true,  kForAll,      [](CommandLine& l, std::string_view v) {
                                          l.design.duty = std::string(v); return std::string(); }},
-    {"--pulse",     true,  kForBoth,   [](CommandLine& l, std::string_view v) {
+    {"--pulse",     true,  kForAll,      [](CommandLine& l, std::string_view v) {
                                          l.design.pulse = std::string(v); return std::string(); }},
-    {"--c1",        true,  kForBoth,   ApplyC1},
-    {"--set",       true,  kForBoth,   ApplySet},
-    {"--tolerance", true,  kForDesign, ApplyTolerance},
-    {"--json",      false, kForDesign, [](CommandLine& l, std::string_view) {
+    {"--c1",        true,  kForAll,      ApplyC1},
+    {"--set",       true,  kForAll,      ApplySet},
+    {"--tolerance", true,  kForDesigns,  ApplyTolerance},
+    {"--json",      false, kForDesigns,  [](CommandLine& l, std::string_view) {
                                          l.design.json = true; return std::string(); }},
-    {"--out",       true,  kForRender, ApplyOut},
-    {"--window",    false, kForRender, [](CommandLine& l, std::string_view) {
+    {"--out",       true,  kForRender,   ApplyOut},
+    {"--window",    false, kForRender,   [](CommandLine& l, std::string_view) {
                                          l.render.window = true; return std::string(); }},
-    {"--timer",     true,  kForRender, ApplyTimer},
+    {"--timer",     true,  kForRender,   ApplyTimer},
+    {"--model",     true,  kForSimulate, ApplyModel},
+    {"--vcc",       true,  kForSimulate, ApplyVcc},
+    {"--compensate", false, kForSimulate, [](CommandLine& l, std::string_view) {
+                                         l.simulate.compensate = true; return std::string(); }},
+    {"--plot",      true,  kForSimulate, ApplyPlot},
+    {"--netlist",   true,  kForSimulate, [](CommandLine& l, std::string_view v) {
+                                         l.simulate.netlist = std::string(v); return std::string(); }},
 };
 // clang-format on
 
@@ -175,7 +216,8 @@ std::string ApplyPositional(CommandLine& line, std::vector<std::string>& positio
 // Checks that depend on the mode and the page: which fields exist, what a page needs.
 std::string CheckCombination(const CommandLine& line) {
   const DesignOptions& d = line.design;
-  const bool design_page = line.command == Command::Design || line.render.page == PageId::Design;
+  const bool design_page = line.command == Command::Design || line.command == Command::Simulate ||
+                           line.render.page == PageId::Design;
   if (line.command == Command::Render) {
     if (line.render.out.empty()) return "render needs --out FILE.png or --out FILE.svg";
     if (line.render.window && !EndsWith(line.render.out, ".png")) {
@@ -271,13 +313,16 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
     line.command = Command::Design;
   } else if (word == "render") {
     line.command = Command::Render;
+  } else if (word == "simulate") {
+    line.command = Command::Simulate;
   } else {
-    outcome.error = "unknown command '" + word + "' (design, render, list or --help)";
+    outcome.error = "unknown command '" + word + "' (design, render, simulate, list or --help)";
     return outcome;
   }
-  const unsigned mask = line.command == Command::Design   ? kForDesign
-                        : line.command == Command::Render ? kForRender
-                                                          : 0u;
+  const unsigned mask = line.command == Command::Design     ? kForDesign
+                        : line.command == Command::Render   ? kForRender
+                        : line.command == Command::Simulate ? kForSimulate
+                                                            : 0u;
   std::vector<std::string> positionals;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];

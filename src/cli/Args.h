@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "sim/Model.h"
+
 namespace t555::cli {
 
-enum class Command { Help, List, Design, Render };
+enum class Command { Help, List, Design, Render, Simulate };
 
 enum class PageId {
   Title,
@@ -81,10 +83,20 @@ struct RenderOptions {
   std::optional<int> timer_kind;  // TimerKind: 0, 2 or 3
 };
 
+// What `simulate` adds to the design options.
+struct SimulateArgs {
+  sim::TimerModel model = sim::TimerModel::Bipolar;
+  double vcc = sim::kDefaultSupply;  // checked against the model's supply range later
+  bool compensate = false;
+  std::string plot;     // FILE.png or FILE.svg; empty for none
+  std::string netlist;  // empty for none
+};
+
 struct CommandLine {
   Command command = Command::Help;
   DesignOptions design;
   RenderOptions render;
+  SimulateArgs simulate;
 };
 
 // Either a command line or a one-line reason why the arguments cannot be used.

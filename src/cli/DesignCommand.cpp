@@ -140,10 +140,8 @@ DesignReport BuildReport(const DesignState& state, const DesignRun& run,
   return report;
 }
 
-std::string ReportJson(const DesignState& state, const DesignReport& report) {
-  JsonWriter json;
-  json.BeginObject()
-      .Key("mode")
+void WriteReportMembers(JsonWriter& json, const DesignState& state, const DesignReport& report) {
+  json.Key("mode")
       .Integer(state.DesignMode)
       .Key("caption")
       .String(report.caption)
@@ -187,7 +185,14 @@ std::string ReportJson(const DesignState& state, const DesignReport& report) {
   WriteTolerance(json, report.tolerance);
   json.Key("warnings").BeginArray();
   for (const std::string& warning : report.warnings) json.String(warning);
-  json.EndArray().EndObject();
+  json.EndArray();
+}
+
+std::string ReportJson(const DesignState& state, const DesignReport& report) {
+  JsonWriter json;
+  json.BeginObject();
+  WriteReportMembers(json, state, report);
+  json.EndObject();
   return json.Text();
 }
 
@@ -203,19 +208,21 @@ std::string ReportText(const DesignState& state, const DesignRun& run, const Des
   return text;
 }
 
-int RunDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err) {
-  DesignState state;
-  DrawState draw;
-  TextCaptureCanvas content(kContentWidth, kContentHeight);
-  TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
+CalculatedDesign::CalculatedDesign(const DesignOptions& options) {
   content.SetFontName(state.UiFontName);
   vout.SetFontName(state.UiFontName);
-  const DesignRun run = RunDesign(state, draw, content, vout, options, true);
+  run = RunDesign(state, draw, content, vout, options, true);
+}
+
+int RunDesignCommand(const DesignOptions& options, std::ostream& out, std::ostream& err) {
+  const CalculatedDesign design(options);
+  const DesignState& state = design.state;
+  const DesignRun& run = design.run;
   if (!run.ok()) {
     err << run.error << '\n';
     return 2;
   }
-  const DesignReport report = BuildReport(state, run, vout, options.tolerances);
+  const DesignReport report = BuildReport(state, run, design.vout, options.tolerances);
   for (const std::string& warning : report.warnings) err << warning << '\n';
   out << (options.json ? ReportJson(state, report) : ReportText(state, run, report));
   return 0;

@@ -9,6 +9,7 @@
 
 #include "cli/Args.h"
 #include "cli/DesignRun.h"
+#include "cli/Json.h"
 #include "cli/StandardValues.h"
 #include "cli/TextCaptureCanvas.h"
 #include "cli/Tolerance.h"
@@ -28,10 +29,22 @@ struct DesignReport {
   std::vector<std::string> warnings;
 };
 
+// A design calculated as the window calculates it, on canvases that keep the texts drawn.
+struct CalculatedDesign {
+  DesignState state;
+  DrawState draw;
+  TextCaptureCanvas content{kContentWidth, kContentHeight};
+  TextCaptureCanvas vout{kVoutWidth, kVoutHeight};
+  DesignRun run;
+  explicit CalculatedDesign(const DesignOptions& options);
+};
+
 // The report of a calculated design; `vout` is the Vout panel the engine wrote its times on.
 DesignReport BuildReport(const DesignState& state, const DesignRun& run,
                          const TextCaptureCanvas& vout, const Tolerances& tolerances);
 
+// The report's members, written into the object `json` has open.
+void WriteReportMembers(JsonWriter& json, const DesignState& state, const DesignReport& report);
 std::string ReportJson(const DesignState& state, const DesignReport& report);
 std::string ReportText(const DesignState& state, const DesignRun& run, const DesignReport& report);
 

@@ -1,25 +1,17 @@
 #include "cli/RenderCommand.h"
 
-#include <QImage>
-#include <QString>
-#include <fstream>
 #include <ostream>
 #include <vector>
 
 #include "cli/DesignRun.h"
+#include "cli/PictureFile.h"
 #include "cli/TextCaptureCanvas.h"
 #include "cli/WindowCapture.h"
 #include "draw/Pages.h"
 #include "draw/Workspace.h"
-#include "render/ImageCanvas.h"
-#include "render/SvgCanvas.h"
 
 namespace t555::cli {
 namespace {
-
-bool IsSvg(const std::string& path) {
-  return QString::fromStdString(path).endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
-}
 
 void PaintOtherPage(const RenderOptions& render, Workspace& ws) {
   DesignState& state = ws.state;
@@ -60,33 +52,6 @@ void PaintOtherPage(const RenderOptions& render, Workspace& ws) {
   }
 }
 
-template <typename Paint>
-int WritePng(const std::string& path, Paint paint, std::ostream& err) {
-  QImage image(kContentWidth, kContentHeight, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  ImageCanvas canvas(image);
-  if (const int status = paint(canvas); status != 0) return status;
-  if (!image.save(QString::fromStdString(path), "PNG")) {
-    err << "timer555-cli: cannot write '" << path << "'\n";
-    return 2;
-  }
-  return 0;
-}
-
-template <typename Paint>
-int WriteSvg(const std::string& path, Paint paint, std::ostream& err) {
-  SvgCanvas canvas(kContentWidth, kContentHeight);
-  if (const int status = paint(canvas); status != 0) return status;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << canvas.Document();
-  file.close();
-  if (!file) {
-    err << "timer555-cli: cannot write '" << path << "'\n";
-    return 2;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::string PaintPage(const RenderOptions& render, const DesignOptions& design, DesignState& state,
@@ -116,7 +81,7 @@ int RunRenderCommand(const CommandLine& line, std::ostream& err) {
     err << error << '\n';
     return 2;
   };
-  return IsSvg(render.out) ? WriteSvg(render.out, paint, err) : WritePng(render.out, paint, err);
+  return WritePicture(render.out, kContentWidth, kContentHeight, paint, err);
 }
 
 }  // namespace t555::cli

@@ -12,6 +12,7 @@
 #include "cli/Args.h"
 #include "cli/DesignCommand.h"
 #include "cli/RenderCommand.h"
+#include "cli/SimulateCommand.h"
 #include "data/Texts.h"
 
 namespace {
@@ -24,6 +25,8 @@ Commands:
                       [--c1 VALUE] [--set NAME=TEXT]... [--tolerance R=1%,C=10%] [--json]
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--timer 555|556a|556b]
+  timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
+                      [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
   timer555-cli list
   timer555-cli --help
 
@@ -32,6 +35,7 @@ Examples:
   timer555-cli design --mode monostable --pulse 1 --set r1=8.2 --json
   timer555-cli render design --mode 1 --frequency 1000 --duty 75 --out design.svg
   timer555-cli render application 7 --out long-timer.png
+  timer555-cli simulate --mode 3 --frequency 1000 --duty 25 --compensate --plot wave.png
 
 design
   Calculates a design exactly as the window does after Calculate and prints the caption, C1,
@@ -75,12 +79,35 @@ render PAGE
                       (PNG only)
   --timer KIND        the timer drawn on the design page: 555, 556a or 556b
 
+simulate
+  Calculates the design as `design` does, simulates its circuit (exactly the drawn schematic,
+  with the 10 nF capacitor on pin 5, a 10 K load and, in mode 4, a trigger pulse) in ngspice
+  (Debian package ngspice) and prints the simulated frequency, duty cycle, high and low time
+  (mode 4: the pulse length) beside the ideal ones with their errors, and the first high time
+  from an empty C1. Each run has a time limit of 2 s.
+
+  --model MODEL       the timer model: ideal (the formulas' timer), bipolar (the default) or
+                      cmos; each has the typical delays, drops and input currents of its family
+  --vcc VOLTS         the supply (default 9), within the family's range: bipolar 4.5 to 18 V,
+                      CMOS and ideal 2 to 18 V
+  --compensate        keep C1 and adjust R1 and R2 by simulations (at most ten) until the
+                      simulated circuit meets the inputs within 0.5 %; prints the values and the
+                      nearest E12, E24 and E96 resistors, or why no resistance can
+  --plot FILE         v(out) and v(C1) over time with the 1/3 and 2/3 Vcc levels, 800 x 450,
+                      as FILE.png or FILE.svg
+  --netlist FILE      the self-contained netlist, runnable as `ngspice -b FILE`; its .meas lines
+                      print the frequency and duty cycle (or the pulse length)
+  --json              the design's JSON with a `simulation` object: model, vcc, frequency,
+                      duty_cycle, high_time, low_time, pulse_length, ideal, error_percent,
+                      first_high_time, time_points, no_oscillation, compensated (values or
+                      null), compensation_note, warnings
+
 list
   Prints the pages and the fourteen application circuits with their numbers.
 
 Exit status: 0 on success; 2 for bad arguments, a refused input (its message on standard
-error, e.g. "Frequency not realistic."), or a file that cannot be written; 1 for an
-unexpected fault.
+error, e.g. "Frequency not realistic."), or a file that cannot be written; 3 when a simulation
+cannot run (ngspice missing, failed, or past its time limit); 1 for an unexpected fault.
 )";
 
 std::string ListText() {
@@ -131,6 +158,13 @@ int Run(int argc, char** argv) {
     case Command::Render: {
       const auto app = MakeApplication(argc, argv, line.render.window);
       return t555::cli::RunRenderCommand(line, std::cerr);
+    }
+    case Command::Simulate: {
+      // Only a plot needs fonts.
+      const auto app = line.simulate.plot.empty() ? nullptr : MakeApplication(argc, argv, false);
+      t555::cli::SimulateOptions options{line.design, line.simulate, {}};
+      options.run.program = t555::cli::NgspiceProgram();
+      return t555::cli::RunSimulateCommand(options, std::cout, std::cerr);
     }
   }
   return 2;

@@ -85,6 +85,10 @@ std::optional<TimerModel> ParseModel(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view FamilyName(TimerModel model) {
+  return EntryOf(model).family;
+}
+
 const TimerParameters& ParametersOf(TimerModel model) {
   return EntryOf(model).parameters;
 }

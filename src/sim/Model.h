@@ -15,6 +15,8 @@ inline constexpr TimerModel kAllModels[] = {TimerModel::Ideal, TimerModel::Bipol
 // "ideal", "bipolar", "cmos": the names the command-line tool and the JSON use.
 std::string_view ModelName(TimerModel model);
 std::optional<TimerModel> ParseModel(std::string_view name);
+// "ideal timer", "bipolar timer", "CMOS timer": the words for sentences.
+std::string_view FamilyName(TimerModel model);
 
 // The figures of one model. The subcircuit in the netlist is written from these; where each
 // figure comes from is said next to it in Model.cpp.

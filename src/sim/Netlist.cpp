@@ -44,6 +44,23 @@ double LatchTimeConstant(const TimerParameters& p, double period) {
 // propagation delay (an RC stage that crosses one half after exactly that time), the output
 // stage (a behavioural source between the model's drops, with its series resistance) and the
 // discharge switch. Input currents are constant sources.
+// One comment line with the model's figures, so the deck says what it assumes.
+std::string FiguresComment(TimerModel model) {
+  const TimerParameters& p = ParametersOf(model);
+  if (model == TimerModel::Ideal) {
+    return "* ideal timer: no delay, no drops, no input currents, a perfect discharge switch\n";
+  }
+  char text[300];
+  std::snprintf(text, sizeof text,
+                "* %s: propagation delay %g ns, discharge switch %g ohm,\n"
+                "* output Vcc - %g V high and %g V low through %g ohm,\n"
+                "* threshold current %g nA, trigger current %g nA\n",
+                std::string(FamilyName(model)).c_str(), p.propagation_delay * 1e9,
+                p.discharge_resistance, p.output_high_drop, p.output_low_drop, p.output_resistance,
+                p.threshold_current * 1e9, p.trigger_current * 1e9);
+  return text;
+}
+
 std::string Subcircuit(const TimerParameters& p, double period) {
   constexpr double kLatchCap = 1e-6;
   constexpr double kDelayResistor = 1e3;
@@ -68,8 +85,10 @@ std::string Subcircuit(const TimerParameters& p, double period) {
   }
   const double high_drop = p.output_high_drop;
   const double low_drop = p.output_low_drop;
-  s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) + ")*V(" +
-       drive + ")\n";
+  // The output swings between its drops while the delayed latch passes from 3/8 to 5/8, so its
+  // edges take about half the delay, and it crosses its middle when the discharge switches.
+  s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) +
+       ")*min(max(4*V(" + drive + ")-1.5,0),1)\n";
   s += "Rout outi out " + Num(std::max(p.output_resistance, tiny)) + "\n";
   s += "Sdis dis gnd " + drive + " gnd swdis\n";
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
@@ -179,7 +198,9 @@ TransientPlan PlanOf(const SimRequest& request) {
     plan.trigger_width = 0.02 * expected;
     plan.stop_time = 1.6 * expected;
   } else {
-    plan.stop_time = 6.0 * expected;
+    // The first period from an empty C1, then two full periods, with room for a timer model
+    // that runs up to a third slower than the formulas.
+    plan.stop_time = 5.0 * expected;
   }
   return plan;
 }
@@ -197,6 +218,7 @@ std::string BuildNetlist(const SimRequest& request) {
                   std::string(ModelName(request.model)) + " timer model, " + Num(request.vcc) +
                   " V supply\n";
   s += "* Run with: ngspice -b FILE.cir (the .meas lines print the timing)\n";
+  s += FiguresComment(request.model);
   s += Subcircuit(p, 100.0 * plan.max_step);
   s += "Vcc vcc 0 " + Num(request.vcc) + "\n";
   s += "X1 0 " + std::string(w.trig) + " out vcc ctrl " + w.thr + " " + w.dis + " vcc timer555\n";

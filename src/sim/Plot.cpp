@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace t555::sim {
@@ -109,14 +110,23 @@ void Axes(Canvas& canvas, const Frame& f, const TimeUnit& unit, int text_h) {
   canvas.TextOut(f.box.Left - canvas.TextWidth("V") / 2, f.box.Top - text_h - 6, "V");
 }
 
+constexpr std::pair<double, const char*> kLevels[] = {{1.0 / 3.0, "1/3 Vcc"},
+                                                      {2.0 / 3.0, "2/3 Vcc"}};
+
 void Levels(Canvas& canvas, const Frame& f, double vcc) {
   canvas.SetPenColor(kLevelColor);
+  for (const auto& [fraction, label] : kLevels)
+    DashedLine(canvas, f.box.Left, f.box.Right, f.Y(vcc * fraction));
+}
+
+// The levels' names go on top of the traces, on the white of their text boxes, at the right.
+void LevelLabels(Canvas& canvas, const Frame& f, double vcc) {
   canvas.SetFontColor(kLevelColor);
+  canvas.SetBrushColor(kWhite);
   const int text_h = canvas.TextHeight("Vcc");
-  for (const auto& [fraction, label] : {std::pair{1.0 / 3.0, "1/3 Vcc"}, {2.0 / 3.0, "2/3 Vcc"}}) {
-    const int y = f.Y(vcc * fraction);
-    DashedLine(canvas, f.box.Left, f.box.Right, y);
-    canvas.TextOut(f.box.Right - canvas.TextWidth(label) - 4, y - text_h - 1, label);
+  for (const auto& [fraction, label] : kLevels) {
+    canvas.TextOut(f.box.Right - canvas.TextWidth(label) - 4, f.Y(vcc * fraction) - text_h - 1,
+                   label);
   }
 }
 
@@ -171,7 +181,7 @@ void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave,
     return;
   }
   f.t_end = wave.time.back() > 0.0 ? wave.time.back() : 1.0;
-  f.v_max = vcc;
+  f.v_max = 1.08 * vcc;  // headroom above the high output
   const TimeUnit unit = TimeUnitFor(f.t_end);
   canvas.SetBrushColor(kWhite);
   Axes(canvas, f, unit, text_h);
@@ -181,8 +191,9 @@ void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave,
   Trace(canvas, f, wave.time, wave.cap);
   canvas.SetPenColor(kOutTraceColor);
   Trace(canvas, f, wave.time, wave.out);
-  Legend(canvas, f, text_h);
   canvas.SetPenWidth(1);
+  LevelLabels(canvas, f, vcc);
+  Legend(canvas, f, text_h);
   canvas.SetFontColor(kAxisColor);
 }
 

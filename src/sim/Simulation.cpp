@@ -73,17 +73,32 @@ std::optional<double> ErrorOf(const std::optional<double>& got,
 // The share of the period that the propagation delay takes, beyond which the figures rest on
 // that assumed delay.
 constexpr double kDelayShareWarning = 0.01;
+// The share of the supply that the input currents drop across the timing resistors, beyond which
+// they shift the timing.
+constexpr double kInputDropWarning = 0.005;
 
 void AddWarnings(SimResult& result) {
-  const TimerParameters& p = ParametersOf(result.request.model);
+  const SimRequest& r = result.request;
+  const TimerParameters& p = ParametersOf(r.model);
+  const std::string family(FamilyName(r.model));
   const auto time = result.ideal.frequency ? std::optional<double>(1.0 / *result.ideal.frequency)
                                            : result.ideal.pulse_length;
+  char text[240];
   if (p.propagation_delay > 0.0 && time && 2.0 * p.propagation_delay > kDelayShareWarning * *time) {
-    char text[200];
     std::snprintf(text, sizeof text,
-                  "At this speed the result depends on the assumed propagation delay of %g ns "
-                  "of the %s timer model.",
-                  p.propagation_delay * 1e9, std::string(ModelName(result.request.model)).c_str());
+                  "At this speed the result depends on the propagation delay assumed for the %s "
+                  "(%g ns).",
+                  family.c_str(), p.propagation_delay * 1e9);
+    result.warnings.emplace_back(text);
+  }
+  const bool monostable = r.mode == ModeMonostable;
+  const double input_current = p.threshold_current + (monostable ? 0.0 : p.trigger_current);
+  const double resistance = monostable ? r.r1 : r.r1 + r.r2;
+  if (input_current * resistance > kInputDropWarning * r.vcc) {
+    std::snprintf(text, sizeof text,
+                  "The input currents of the %s (%g nA) shift the timing through timing "
+                  "resistances this large.",
+                  family.c_str(), input_current * 1e9);
     result.warnings.emplace_back(text);
   }
 }

@@ -83,10 +83,7 @@ QJsonObject DesignJson(std::vector<const char*> args, CliResult* raw = nullptr) 
   const CliResult r = RunCli(Args(args));
   if (raw != nullptr) *raw = r;
   EXPECT_EQ(r.status, 0) << r.err;
-  QJsonParseError error;
-  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
-  EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out;
-  return doc.object();
+  return ParseJsonObject(r.out);
 }
 
 // A number within a relative 1e-6, or null when `expected` is NaN.

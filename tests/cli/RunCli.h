@@ -1,9 +1,14 @@
 // Runs the built timer555-cli with arguments and collects what it writes and its exit status.
 #pragma once
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace t555::cli::test {
 
@@ -13,8 +18,11 @@ struct CliResult {
   std::string err;
 };
 
-inline CliResult RunCli(const QStringList& args) {
+// `environment` replaces the tool's environment when it is not empty.
+inline CliResult RunCli(const QStringList& args,
+                        const QProcessEnvironment& environment = QProcessEnvironment()) {
   QProcess process;
+  if (!environment.isEmpty()) process.setProcessEnvironment(environment);
   process.start(QStringLiteral(TIMER555_CLI_PATH), args);
   CliResult result;
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
@@ -25,6 +33,14 @@ inline CliResult RunCli(const QStringList& args) {
   result.out = process.readAllStandardOutput().toStdString();
   result.err = process.readAllStandardError().toStdString();
   return result;
+}
+
+// The JSON object the tool wrote; an empty object (and a failed check) when it is not one.
+inline QJsonObject ParseJsonObject(const std::string& text) {
+  QJsonParseError error;
+  const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+  EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+  return doc.object();
 }
 
 }  // namespace t555::cli::test

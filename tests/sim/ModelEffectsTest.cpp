@@ -49,7 +49,22 @@ TEST(ModelEffectsTest, AtHalfAMegahertzThePropagationDelayShowsAndIsNamed) {
   ASSERT_TRUE(result.ok()) << result.message;
   EXPECT_LT(*result.error_percent.frequency, -5.0);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("propagation delay of 100 ns"), std::string::npos);
+  EXPECT_NE(result.warnings[0].find("propagation delay assumed for the bipolar timer (100 ns)"),
+            std::string::npos);
+}
+
+TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {
+  // 1 Hz from a 1 uF capacitor: R1 + R2 = 1.44 Mohm, through which the bipolar part's 600 nA of
+  // input current shift the levels; the CMOS part's 20 pA do not.
+  const SimResult bipolar = Simulate(Designed(ModeAstableAbove50, 1.0, 0.75, TimerModel::Bipolar));
+  const SimResult cmos = Simulate(Designed(ModeAstableAbove50, 1.0, 0.75, TimerModel::Cmos));
+  ASSERT_TRUE(bipolar.ok() && cmos.ok()) << bipolar.message << cmos.message;
+  EXPECT_GT(std::abs(*bipolar.error_percent.frequency), 2.0);
+  ASSERT_EQ(bipolar.warnings.size(), 1u);
+  EXPECT_NE(bipolar.warnings[0].find("input currents of the bipolar timer (600 nA)"),
+            std::string::npos);
+  EXPECT_LT(std::abs(*cmos.error_percent.frequency), 0.2);
+  EXPECT_TRUE(cmos.warnings.empty());
 }
 
 TEST(ModelEffectsTest, OneOhmResistorsDoNotOscillateAndCannotBeCompensated) {

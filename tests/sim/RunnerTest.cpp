@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -107,16 +108,22 @@ TEST(RunnerTest, AFailedRunThatExitsNormallyIsStillAFailure) {
 }
 
 TEST(RunnerTest, EachRunCleansUpItsTemporaryDirectory) {
-  const auto count = [] {
-    int n = 0;
-    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
-      n += entry.path().filename().string().rfind("timer555-sim-", 0) == 0;
-    }
-    return n;
-  };
-  const int before = count();
-  ASSERT_TRUE(Simulate(Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Cmos)).ok());
-  EXPECT_EQ(count(), before);
+  // A private TMPDIR, so runs of other tests in parallel do not count.
+  const ScriptProgram holder("exit 0");
+  const fs::path tmp = fs::path(holder.path()).parent_path() / "tmp";
+  fs::create_directory(tmp);
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  const SimResult result = Simulate(Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Cmos));
+  const bool empty = fs::is_empty(tmp);
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_TRUE(result.ok()) << result.message;
+  EXPECT_TRUE(empty);
 }
 
 // The .meas lines of the deck as a user runs it, by name.

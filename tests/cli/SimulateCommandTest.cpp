@@ -1,0 +1,197 @@
+// `timer555-cli simulate` run as a user runs it: refusals, the JSON with its simulation object,
+// compensation, the netlist run in ngspice, the plot files, and a machine without ngspice.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "cli/RunCli.h"
+
+namespace t555::cli::test {
+namespace {
+
+QStringList Args(std::initializer_list<const char*> args) {
+  QStringList list{"simulate"};
+  for (const char* a : args) list << a;
+  return list;
+}
+
+QJsonObject Json(const CliResult& r) {
+  EXPECT_EQ(r.status, 0) << r.err;
+  return ParseJsonObject(r.out);
+}
+
+struct RefusalCase {
+  QStringList args;
+  const char* message;  // the first line on standard error
+};
+
+TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
+  const RefusalCase cases[] = {
+      {Args({"--mode", "1", "--frequency", "1000", "--duty", "75", "--vcc", "3"}),
+       "Supply out of range: the bipolar timer works from 4.5 to 18 V."},
+      {Args({"--mode", "1", "--frequency", "1000", "--duty", "75", "--model", "cmos", "--vcc",
+             "19"}),
+       "Supply out of range: the CMOS timer works from 2 to 18 V."},
+      {Args({"--mode", "1", "--frequency", "3000000", "--duty", "75"}), "Frequency not realistic."},
+  };
+  for (const RefusalCase& c : cases) {
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.err, std::string(c.message) + "\n") << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.out, "");
+  }
+  for (const QStringList& bad :
+       {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--vcc", "nine"}),
+        Args({"--mode", "1", "--plot", "wave.jpg"}), Args({"--mode", "1", "--out", "x.png"}),
+        QStringList{"design", "--mode", "1", "--compensate"}}) {
+    const CliResult r = RunCli(bad);
+    EXPECT_EQ(r.status, 2) << bad.join(' ').toStdString();
+    EXPECT_NE(r.err.find("timer555-cli:"), std::string::npos) << r.err;
+  }
+}
+
+TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
+  const QJsonObject doc = Json(RunCli(
+      Args({"--mode", "3", "--frequency", "1000", "--duty", "25", "--compensate", "--json"})));
+  EXPECT_EQ(doc["mode"].toInt(), 3);
+  EXPECT_NEAR(doc["r1"].toDouble(), 3606.7, 0.1);
+  const QJsonObject sim = doc["simulation"].toObject();
+  EXPECT_EQ(sim["model"].toString(), "bipolar");
+  EXPECT_EQ(sim["vcc"].toDouble(), 9.0);
+  EXPECT_FALSE(sim["no_oscillation"].toBool());
+  EXPECT_GT(sim["time_points"].toInt(), 100);
+  // The two diodes' drops lengthen both times: the frequency falls, the duty cycle stays.
+  EXPECT_LT(sim["error_percent"].toObject()["frequency"].toDouble(), -10.0);
+  EXPECT_NEAR(sim["duty_cycle"].toDouble(), 0.25, 0.01);
+  EXPECT_NEAR(sim["ideal"].toObject()["frequency"].toDouble(), 1000.0, 0.01);
+  EXPECT_TRUE(sim["pulse_length"].isNull());
+  EXPECT_GT(sim["first_high_time"].toDouble(), sim["high_time"].toDouble());
+  const QJsonObject comp = sim["compensated"].toObject();
+  EXPECT_NEAR(comp["frequency"].toDouble(), 1000.0, 5.0);
+  EXPECT_NEAR(comp["duty_cycle"].toDouble(), 0.25, 0.00125);
+  EXPECT_EQ(comp["c1"].toDouble(), doc["c1"].toDouble());
+  EXPECT_EQ(comp["standard"].toArray().size(), 3);
+  EXPECT_TRUE(sim["compensation_note"].isNull());
+  EXPECT_TRUE(sim["warnings"].toArray().isEmpty());
+}
+
+TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
+  const CliResult r =
+      RunCli(Args({"--mode", "1", "--frequency", "500000", "--duty", "75", "--json"}));
+  const QJsonObject sim = Json(r)["simulation"].toObject();
+  EXPECT_LT(sim["error_percent"].toObject()["frequency"].toDouble(), -5.0);
+  const QJsonArray warnings = sim["warnings"].toArray();
+  ASSERT_EQ(warnings.size(), 1);
+  EXPECT_TRUE(warnings[0].toString().contains("propagation delay"));
+  EXPECT_NE(r.err.find("propagation delay"), std::string::npos);
+}
+
+TEST(SimulateCommandTest, TheSummaryShowsIdealSimulatedAndError) {
+  const CliResult r = RunCli(
+      Args({"--mode", "4", "--pulse", "0.001", "--model", "cmos", "--vcc", "5", "--compensate"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* part :
+       {"Monostable", "Simulation: cmos timer model, 5 V", "ideal", "simulated", "error",
+        "pulse length", "Compensated with C1 = ", "nearest E96: R1 = "}) {
+    EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+  }
+}
+
+// The .meas lines ngspice prints for a deck, by name.
+std::map<std::string, double> Measures(const QString& deck) {
+  QProcess ngspice;
+  ngspice.start("ngspice", {"-b", deck});
+  ngspice.waitForFinished(20000);
+  std::istringstream lines(ngspice.readAllStandardOutput().toStdString());
+  std::map<std::string, double> values;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string name, equals;
+    double value = 0.0;
+    if (fields >> name >> equals >> value && equals == "=") values[name] = value;
+  }
+  return values;
+}
+
+TEST(SimulateCommandTest, TheNetlistRunsInNgspiceAndAgreesWithTheTool) {
+  QTemporaryDir dir;
+  struct Case {
+    std::initializer_list<const char*> design;
+    std::initializer_list<const char*> keys;
+  };
+  const Case cases[] = {
+      {{"--mode", "1", "--frequency", "1000", "--duty", "75"}, {"frequency", "duty_cycle"}},
+      {{"--mode", "2", "--frequency", "20000"}, {"frequency", "duty_cycle"}},
+      {{"--mode", "4", "--pulse", "0.5"}, {"pulse_length"}},
+  };
+  for (const Case& c : cases) {
+    const QString deck = dir.filePath("design.cir");
+    QStringList args{"simulate"};
+    for (const char* a : c.design) args << a;
+    args << "--model"
+         << "cmos"
+         << "--netlist" << deck << "--json";
+    const QJsonObject sim = Json(RunCli(args))["simulation"].toObject();
+    const auto meas = Measures(deck);
+    for (const char* key : c.keys) {
+      ASSERT_TRUE(meas.count(key)) << key;
+      EXPECT_NEAR(meas.at(key) / sim[key].toDouble(), 1.0, 0.001) << key;
+    }
+  }
+}
+
+TEST(SimulateCommandTest, PlotsAreWrittenAsPngAndSvg) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("plot.png");
+  const QString svg = dir.filePath("plot.svg");
+  for (const QString& file : {png, svg}) {
+    const CliResult r = RunCli(QStringList{"simulate", "--mode", "1", "--frequency", "1000",
+                                           "--duty", "75", "--plot", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+  const QImage image(png);
+  ASSERT_EQ(image.size(), QSize(800, 450));
+  int blue = 0, red = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      blue += c.blue() > 150 && c.red() < 80 && c.green() < 80;
+      red += c.red() > 150 && c.blue() < 80 && c.green() < 80;
+    }
+  }
+  EXPECT_GT(blue, 500);
+  EXPECT_GT(red, 500);
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.startsWith("<?xml") || text.startsWith("<svg"));
+  EXPECT_TRUE(text.contains("v(C1)"));
+  EXPECT_TRUE(text.contains("2/3 Vcc"));
+}
+
+TEST(SimulateCommandTest, WithoutNgspiceTheToolSaysWhatToInstall) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QTemporaryDir empty;
+  env.insert("PATH", empty.path());
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  const CliResult r = RunCli(Args({"--mode", "1", "--frequency", "1000", "--duty", "75"}), env);
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.err, "Simulation needs ngspice (Debian package ngspice).\n");
+  // Everything else keeps working.
+  EXPECT_EQ(RunCli({"design", "--mode", "1", "--frequency", "1000", "--duty", "75"}, env).status,
+            0);
+}
+
+}  // namespace
+}  // namespace t555::cli::test

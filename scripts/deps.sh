@@ -9,6 +9,7 @@ packages=(
   fonts-comic-neue fonts-osifont fonts-dejavu-core
   clang libclang-rt-14-dev
   xvfb xauth
+  dpkg-dev lintian desktop-file-utils appstream help2man
   ngspice
 )
 

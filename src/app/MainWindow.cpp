@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
@@ -98,8 +99,24 @@ QRadioButton* MakeRadio(QWidget* parent, const char* text, const DesignPlace& pl
   return radio;
 }
 
-QCursor LoadCursor(const char* resource) {
-  return QCursor(QPixmap(QString::fromLatin1(resource)), 15, 15);
+// The pointer pictures come at 32 x 32 and at 64 x 64 ("@2x") for high-density screens; the icon
+// hands out the one that suits `ratio`, and the hot spot stays in the small picture's pixels.
+QCursor LoadCursor(const char* name, qreal ratio) {
+  const QString base = QStringLiteral(":/cursors/") + QLatin1String(name);
+  QIcon picture(base + QStringLiteral(".png"));
+  picture.addFile(base + QStringLiteral("@2x.png"));
+  return QCursor(picture.pixmap(QSize(32, 32), ratio), 15, 15);
+}
+
+// Every size of the icon is drawn from the same picture; the title bar and the task switcher pick
+// the one that fits their device pixels.
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    icon.addFile(QStringLiteral(":/icons/hicolor/%1x%1/apps/org.timer555.Timer555.png").arg(size),
+                 QSize(size, size));
+  }
+  return icon;
 }
 
 }  // namespace
@@ -108,7 +125,7 @@ TfmMain::TfmMain(MainWindowOptions options) : options_(std::move(options)) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setWindowIcon(QIcon(QStringLiteral(":/icons/timer555.png")));
+  setWindowIcon(ProgramIcon());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
@@ -125,15 +142,16 @@ void TfmMain::BuildControls() {
   const int client_h = Scale120(kDesignClientHeight);  // 350
   setFixedSize(client_w, client_h);
 
-  image1_ = new ImageControl(this, client_w, Scale120(37));
-  image2_ = new ImageControl(this, client_w, client_h - Scale120(37));
+  image1_ = new ImageControl(this, client_w, Scale120(37), options_.image_ratio);
+  image2_ = new ImageControl(this, client_w, client_h - Scale120(37), options_.image_ratio);
 
   gb1_ = MakeGroup(this, "Enter:", kGB1);
   label1_ = MakeLabel(gb1_, "Frequency", kLabel1);
   label2_ = MakeLabel(gb1_, "Duty Cycle", kLabel2);
   label3_ = MakeLabel(gb1_, "%", kLabel3);
   label4_ = MakeLabel(gb1_, "Hz", kLabel4);
-  image3_ = new ImageControl(gb1_, kImage3.Scaled().width(), kImage3.Scaled().height());
+  image3_ = new ImageControl(gb1_, kImage3.Scaled().width(), kImage3.Scaled().height(),
+                             options_.image_ratio);
   image3_->move(kImage3.Scaled().topLeft());
   num_edit1_ = MakeEdit(gb1_, kEdit1);
   num_edit1_->setMaxLength(10);
@@ -143,12 +161,14 @@ void TfmMain::BuildControls() {
   rb1_ = MakeRadio(gb2_, "C1", kRB1);
   rb2_ = MakeRadio(gb2_, "Timer", kRB2);
   rb1_->setChecked(true);
-  image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height());
+  image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height(),
+                             options_.image_ratio);
   image4_->move(kImage4.Scaled().topLeft());
-  image4_->SetPicture(QImage(QStringLiteral(":/images/arrows.png")));
+  image4_->SetPicture(QImage(QStringLiteral(":/images/arrows.png")), DrawArrowPicture);
 
   gb3_ = MakeGroup(this, "Vout", kGB3);
-  image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height());
+  image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height(),
+                             options_.image_ratio);
   image5_->move(kImage5.Scaled().topLeft());
   simulation_ = std::make_unique<SimulationLink>(this, state_, [this] { RecalcAfterAdjust(); });
   simulation_->AttachVout(image5_);
@@ -213,8 +233,8 @@ void TfmMain::FormShow() {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
   }
 
-  capacitor_cursor_ = LoadCursor(":/cursors/capacitor.png");
-  resistor_cursor_ = LoadCursor(":/cursors/resistor.png");
+  capacitor_cursor_ = LoadCursor("capacitor", devicePixelRatioF());
+  resistor_cursor_ = LoadCursor("resistor", devicePixelRatioF());
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {

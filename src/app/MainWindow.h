@@ -33,6 +33,8 @@ struct MainWindowOptions {
   QString app_dir;
   // Empty: the terms dialog, shown on the first start in app_dir.
   TermsCheck terms_check;
+  // Screen pixels per window pixel the images are painted at; 0 takes the screen's.
+  double image_ratio = 0;
 };
 
 class TfmMain : public QWidget {

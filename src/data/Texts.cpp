@@ -65,8 +65,8 @@ const TextLines& SHSpecs() {
   // clang-format off
   static const TextLines cells = {
       "Vcc",                "",        "4.5 - 18", "2 - 18", "V",
-      "Supply current",     "5V",      "3",        "0.17",   "na",
-      "",                   "10V",     "10",       "0.36",   "na",
+      "Supply current",     "5V",      "3",        "0.17",   "ma",
+      "",                   "10V",     "10",       "0.36",   "ma",
       "Output current",     "Isink",   "200",      "100",    "ma",
       "",                   "Isource", "200",      "10",     "ma",
       "Threshhold current", "",        "100",      "0.01",   "na",

@@ -121,7 +121,7 @@ const std::array<Application, kApplicationCount>& Applications() {
         Note(58, 6, 3, "second one-shot.")}},
       // 7: long interval timer
       {{},
-       {Text(2, 31, "Can cascade counter/dividers; 4020 can be configuered to divide by 4 to 14.")}},
+       {Text(2, 32, "Can cascade counter/dividers; 4020 can be configuered to divide by 4 to 14.")}},
       // 8: driving a speaker
       {{},
        {Circle(10, 8, "1"), Circle(45, 8, "2"),
@@ -170,7 +170,7 @@ const std::array<Application, kApplicationCount>& Applications() {
       // 14: DC voltage doubler
       {{},
        {Text(52, 10, "+"), Text(58, 15, "+"),
-        MidRowText(3, 31, "Ex: T1 = 2N2222A; T2 = 2N2907A; R1 = 100; C3,C4 = 10uF; D1,D2 = 1N4001")}},
+        Text(3, 32, "Ex: T1 = 2N2222A; T2 = 2N2907A; R1 = 100; C3,C4 = 10uF; D1,D2 = 1N4001")}},
   }};
   // clang-format on
   return kApplications;

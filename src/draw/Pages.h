@@ -14,6 +14,10 @@ void DrawNavigationBar(Canvas& bar, DesignState& state);
 void DrawTitlePage(Canvas& content, const DesignState& state);
 // The face of the Calculate button.
 void DrawCalculateFace(Canvas& face, const DesignState& state);
+// The adjust arrows: two grey buttons with a black border, the left one with a triangle pointing
+// up and the right one with a triangle pointing down, designed on 57 x 21 pixels and stretched
+// to the canvas. The same picture as the stored bitmap, for screens that have more pixels.
+void DrawArrowPicture(Canvas& arrows);
 
 // --- menu and help pages (each sets CurrentPage and paints the whole content area) ---
 void ShowDesignMenu(Canvas& content, DesignState& state);

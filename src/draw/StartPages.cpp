@@ -1,4 +1,5 @@
-// The window's fixed images: the navigation bar, the title page and the Calculate button face.
+// The window's fixed images: the navigation bar, the title page, the Calculate button face and the
+// adjust arrows.
 #include <array>
 #include <cstddef>
 
@@ -105,6 +106,32 @@ void DrawCalculateFace(Canvas& face, const DesignState& state) {
   const int th = face.TextHeight(kCaption);
   face.SetFontColor(kBlack);
   face.TextOut(CentredIn(0, w3, tw), CentredIn(0, h3, th), kCaption);
+}
+
+void DrawArrowPicture(Canvas& arrows) {
+  constexpr int kPictureWidth = 57;
+  constexpr int kPictureHeight = 21;
+  constexpr Color kFace{192, 192, 192};
+  // The canvas pixel that shows the middle of picture pixel (x, y).
+  const auto at = [&arrows](int x, int y) {
+    return Point{(2 * x + 1) * arrows.Width() / (2 * kPictureWidth),
+                 (2 * y + 1) * arrows.Height() / (2 * kPictureHeight)};
+  };
+  arrows.SetBrushColor(kWhite);
+  arrows.FillRect(arrows.ClipRect());
+  arrows.SetPenColor(kBlack);
+  arrows.SetPenWidth(1);
+  arrows.SetBrushColor(kFace);
+  for (const int left : {0, 31}) {
+    const Point top_left = at(left, 0);
+    const Point bottom_right = at(left + 25, kPictureHeight - 1);
+    arrows.Rectangle(top_left.x, top_left.y, bottom_right.x + 1, bottom_right.y + 1);
+  }
+  arrows.SetBrushColor(kBlack);
+  const Point up[] = {at(12, 7), at(18, 13), at(6, 13)};
+  arrows.Polygon(up);
+  const Point down[] = {at(37, 7), at(49, 7), at(43, 13)};
+  arrows.Polygon(down);
 }
 
 }  // namespace t555

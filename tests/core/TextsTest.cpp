@@ -77,7 +77,10 @@ TEST(TextsTest, SpecificationCellsRunRowByRowInFiveColumns) {
   // clang-format off
   const Case cases[] = {
       {1,  "Vcc",                "",        "4.5 - 18", "2 - 18", "V"},
-      {3,  "",                   "10V",     "10",       "0.36",   "na"},
+      // The supply currents are milliamperes, as the output currents are.
+      {2,  "Supply current",     "5V",      "3",        "0.17",   "ma"},
+      {3,  "",                   "10V",     "10",       "0.36",   "ma"},
+      {4,  "Output current",     "Isink",   "200",      "100",    "ma"},
       {5,  "",                   "Isource", "200",      "10",     "ma"},
       {6,  "Threshhold current", "",        "100",      "0.01",   "na"},
       {11, "fmax",               "",        "0.5",      "2",      "MHz"},

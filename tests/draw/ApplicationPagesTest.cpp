@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ApplicationPageFixture.h"
 #include "core/Engineering.h"
 #include "data/Circuits.h"
 #include "data/Texts.h"
@@ -20,14 +21,10 @@ using test::RecordingCanvas;
 constexpr int kCharWidth = RecordingCanvas::kCharWidth;
 
 // A 700 x 330 content area: GridX = GridY = 10, note lines 16 px apart.
-class ApplicationPage : public ::testing::Test {
+class ApplicationPage : public test::ApplicationPageFixture {
  protected:
-  void Show(int number) {
-    content.Clear();
-    errors.clear();
-    state.AppNumber = number;
-    ShowApplicationPage(ws);
-  }
+  ApplicationPage() : ApplicationPageFixture(700, 330) {}
+
   const DrawCall& TextAt(const std::string& text) {
     const DrawCall* call = content.FindText(text);
     EXPECT_NE(call, nullptr) << text;
@@ -38,14 +35,6 @@ class ApplicationPage : public ::testing::Test {
     const auto texts = content.TextStrings();
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));
   }
-
-  RecordingCanvas content{700, 330};
-  RecordingCanvas vout{203, 58};
-  DesignState state;
-  DrawState draw;
-  std::vector<std::string> errors;
-  Workspace ws{state, draw, content, vout,
-               [this](const std::string& message) { errors.push_back(message); }};
 };
 
 TEST_F(ApplicationPage, EveryApplicationDrawsItsTitleAndItsCircuit) {
@@ -84,7 +73,7 @@ const NoteCase kNotes[] = {
     {2,  "T1: 2N3906",                                            {490, 60 + 8 * 16}},
     {4,  "output pulse frequency.",                               {390, 80 + 6 * 16}},
     {5,  "Monostable sets",                                       {590, 60 + 3 * 16}},
-    {7,  "Can cascade counter/dividers; 4020 can be configuered to divide by 4 to 14.", {20, 310}},
+    {7,  "Can cascade counter/dividers; 4020 can be configuered to divide by 4 to 14.", {20, 320}},
     {8,  "Audio transformer",                                     {130, 70}},
     {8,  "C1: 0.1uF - 4.7uF",                                     {480, 86}},
     {10, "clock input",                                           {180 - 11 * kCharWidth, 205}},
@@ -93,7 +82,7 @@ const NoteCase kNotes[] = {
     {11, "74LS73A",                                               {540, 236}},
     {12, "to approximately ",                                     {520, 76}},
     {12, "D1,D2: 1N4001",                                         {520, 60 + 4 * 16}},
-    {14, "Ex: T1 = 2N2222A; T2 = 2N2907A; R1 = 100; C3,C4 = 10uF; D1,D2 = 1N4001", {30, 315}},
+    {14, "Ex: T1 = 2N2222A; T2 = 2N2907A; R1 = 100; C3,C4 = 10uF; D1,D2 = 1N4001", {30, 320}},
 };
 // clang-format on
 

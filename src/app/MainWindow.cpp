@@ -191,6 +191,8 @@ void TfmMain::EnsureInputPanel() {
                              options_.image_ratio);
   image5_->move(kImage5.Scaled().topLeft());
   for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->hide();
+  simulation_ = std::make_unique<SimulationLink>(this, state_, [this] { RecalcAfterAdjust(); });
+  simulation_->AttachVout(image5_);
 
   setTabOrder(num_edit1_, num_edit2_);
   setTabOrder(num_edit2_, rb1_);
@@ -257,6 +259,8 @@ QString TfmMain::ConfigDir() const {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
+  // The link comes with the input panel: closed before a design page, there is none.
+  if (simulation_) simulation_->Shutdown();
   FormDestroy();
   event->accept();
 }
@@ -341,6 +345,7 @@ void TfmMain::Image1MouseDown(int x, int /*y*/) {
     ShowHelpPage(content, state_);
   }
   image2_->Refresh();
+  if (simulation_) simulation_->DesignChanged(true);
 }
 
 void TfmMain::ShowDesignPageFor(int mode) {
@@ -425,17 +430,19 @@ void TfmMain::Image2MouseMove(int x, int y) {
 
 void TfmMain::Image3Click() {
   PushInputs();
-  Calculate(Work());
+  const bool calculated = Calculate(Work());
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(calculated);
 }
 
 void TfmMain::Image4MouseDown(int x, int /*y*/) {
   PushInputs();
   const double r = static_cast<double>(x) / image4_->width();
-  ArrowClick(Work(), r, rb1_->isChecked());
+  const bool stepped = ArrowClick(Work(), r, rb1_->isChecked());
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(stepped);
 }
 
 void TfmMain::EditC1Value() {
@@ -453,10 +460,15 @@ void TfmMain::RunAdjustDialog() {
     TfmAdjust dialog(state_, this);
     dialog.exec();
   }
+  RecalcAfterAdjust();
+}
+
+void TfmMain::RecalcAfterAdjust() {
   PushInputs();
   RecalcFromComponents(Work());
   PullInputs();
   RefreshImages();
+  simulation_->DesignChanged(true);
 }
 
 }  // namespace t555

@@ -8,10 +8,12 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/ImageControl.h"
 #include "app/NumEdit.h"
+#include "app/SimulationLink.h"
 #include "core/DesignState.h"
 #include "draw/DrawState.h"
 #include "draw/Workspace.h"
@@ -84,6 +86,12 @@ class TfmMain : public QWidget {
   // The pointer shape the content area shows: 0 the arrow, 22 the capacitor, 23 the resistor.
   int ContentPointer() const { return content_pointer_; }
 
+  // The Vout panel's link to the Simulation window.
+  SimulationLink& Simulation() {
+    EnsureInputPanel();
+    return *simulation_;
+  }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -106,6 +114,9 @@ class TfmMain : public QWidget {
   void EditC1Value();
   void EditResistorValue();
   void RunAdjustDialog();
+  // The recomputation after stored component values: the value dialog's and the Simulation
+  // window's Apply.
+  void RecalcAfterAdjust();
   // The engine reads and writes the input texts in the state; the edits mirror them.
   void PushInputs();
   void PullInputs();
@@ -136,6 +147,7 @@ class TfmMain : public QWidget {
   int content_pointer_ = 0;
   std::optional<QCursor> capacitor_cursor_;
   std::optional<QCursor> resistor_cursor_;
+  std::unique_ptr<SimulationLink> simulation_;  // destroyed first: it closes its window
 };
 
 // The file the destruction step removes from the working directory.

@@ -30,13 +30,6 @@ constexpr std::array<UnitFactor, 8> kUnitFactors = {{
 }};
 // clang-format on
 
-double FactorOf(std::string_view unit) {
-  for (const UnitFactor& entry : kUnitFactors) {
-    if (entry.unit == unit) return entry.factor;
-  }
-  return 1.0;
-}
-
 // "100nF" -> "100", "nF"; values from a millifarad up carry no unit letter: "0.001" -> "F".
 void SplitCapacitance(const std::string& text, AdjustView& view) {
   const std::size_t size = text.size();
@@ -80,9 +73,19 @@ AdjustView OpenAdjust(const DesignState& state) {
   return view;
 }
 
+double AdjustUnitFactor(std::string_view unit) {
+  for (const UnitFactor& entry : kUnitFactors) {
+    if (entry.unit == unit) return entry.factor;
+  }
+  return 1.0;
+}
+
 bool ApplyAdjust(const AdjustView& view, std::string_view typed, DesignState& state,
                  const ErrorFn& report) {
-  const double number = ParseNumber(typed);
+  return ApplyAdjust(view, ParseNumber(typed), state, report);
+}
+
+bool ApplyAdjust(const AdjustView& view, double number, DesignState& state, const ErrorFn& report) {
   const double upper = view.base * kMaxAdjustment * (1.0 + kLimitSlack);
   const double lower = view.base / kMaxAdjustment * (1.0 - kLimitSlack);
   if (number > upper || number < lower) {
@@ -94,7 +97,7 @@ bool ApplyAdjust(const AdjustView& view, std::string_view typed, DesignState& st
   double r1 = state.R1;
   double r2 = state.R2;
   double& changed = view.name == "C1" ? c1 : (view.name == "R1" ? r1 : r2);
-  changed = number * FactorOf(view.unit);
+  changed = number * AdjustUnitFactor(view.unit);
   const int mode = state.DesignMode;
   if (!IsUsableTiming(mode, TimesFromComponents(mode, r1, r2, c1))) {
     Report(report, kNoValidTimingMessage);

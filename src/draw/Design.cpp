@@ -206,19 +206,21 @@ bool Calculate(Workspace& ws) {
   return ValidateInputs(ws) && RunCalculation(ws);
 }
 
-void ArrowClick(Workspace& ws, double r, bool step_c1) {
+bool ArrowClick(Workspace& ws, double r, bool step_c1) {
   const int direction = ArrowDirection(r);
-  if (ValidateInputs(ws) && direction != 0) {
+  bool ok = ValidateInputs(ws);
+  if (ok && direction != 0) {
     if (step_c1) {
       StepCapacitor(ws.state, direction);
-      RunCalculation(ws);
+      ok = RunCalculation(ws);
     } else {
       StepTimer(ws.state, direction);
-      RedrawWithValues(ws);
+      ok = RedrawWithValues(ws);
     }
   }
   // Also after a refused input or a click in the gap.
   SnapshotDesign(ws.state);
+  return ok;
 }
 
 void RecalcFromComponents(Workspace& ws) {

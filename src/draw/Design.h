@@ -44,8 +44,9 @@ bool RunCalculation(Workspace& ws);
 bool Calculate(Workspace& ws);
 
 // The adjust arrows. `r` is the click's x divided by the arrow picture's width (up at 0.44 and
-// below, down at 0.54 and above). `step_c1` is the "C1" radio button; otherwise "Timer".
-void ArrowClick(Workspace& ws, double r, bool step_c1);
+// below, down at 0.54 and above). `step_c1` is the "C1" radio button; otherwise "Timer". False
+// when an input was refused or the step's calculation or redraw failed.
+bool ArrowClick(Workspace& ws, double r, bool step_c1);
 
 // After the component value dialog: frequency and duty cycle (or pulse length) from the
 // components, written into the input texts with the decimals rule, then the redraw and the Vout
@@ -69,5 +70,10 @@ AdjustView OpenAdjust(const DesignState& state);
 // outside +/- 20 % of the shown number, or a circuit that would have no usable timing.
 bool ApplyAdjust(const AdjustView& view, std::string_view typed, DesignState& state,
                  const ErrorFn& report);
+// The same for a number already read, in the view's unit.
+bool ApplyAdjust(const AdjustView& view, double number, DesignState& state, const ErrorFn& report);
+
+// The factor of a unit or multiplier the dialog shows: "nF" 1e-9, "K" 1e3, "" 1.
+double AdjustUnitFactor(std::string_view unit);
 
 }  // namespace t555

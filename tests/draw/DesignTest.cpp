@@ -294,7 +294,7 @@ TEST_F(DesignTest, TimerArrowCyclesThroughTheThreeTimers) {
   for (const auto& c : kTimerCases) {
     for (const int kind : c.kinds) {
       content.Clear();
-      ArrowClick(ws, c.r, false);
+      EXPECT_TRUE(ArrowClick(ws, c.r, false));
       EXPECT_EQ(state.TimerKind, kind);
       EXPECT_NE(content.FindText("7.214K"), nullptr);  // redrawn with its values
     }
@@ -307,8 +307,8 @@ TEST_F(DesignTest, GapClickChangesNothingButTakesTheSnapshot) {
   ChooseMode(1, "1000.25", "75");
   state.C1Calc = 0.0;
   content.Clear();
-  ArrowClick(ws, kGap, true);
-  ArrowClick(ws, kGap, false);
+  EXPECT_TRUE(ArrowClick(ws, kGap, true)) << "the design stands";
+  EXPECT_TRUE(ArrowClick(ws, kGap, false));
   EXPECT_EQ(state.CapStepIndex, 0);
   EXPECT_EQ(state.TimerKind, 0);
   EXPECT_TRUE(content.Calls().empty());
@@ -324,7 +324,7 @@ TEST_F(DesignTest, GapClickChangesNothingButTakesTheSnapshot) {
 TEST_F(DesignTest, RefusedInputStepsNothingButTakesTheSnapshot) {
   ChooseMode(4);
   state.C1Calc = 0.0;
-  ArrowClick(ws, kUp, true);
+  EXPECT_FALSE(ArrowClick(ws, kUp, true));
   EXPECT_EQ(errors, std::vector<std::string>{"Pulse length not entered."});
   EXPECT_EQ(state.CapStepIndex, 0);
   EXPECT_EQ(state.C1, 1e-3);

@@ -1,0 +1,315 @@
+// The Simulation window on the real widgets: opened from the Vout panel, following the design,
+// responsive while the simulator runs, and compensating with the real ngspice.
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTimer>
+#include <chrono>
+
+#include "app/MainWindowFixture.h"
+#include "app/SimulationLink.h"
+#include "app/SimulationWindow.h"
+
+namespace t555::test {
+namespace {
+
+using std::chrono::milliseconds;
+
+// Long enough for a compensation of ten runs by the real simulator.
+constexpr int kRealRunWaitMs = 30000;
+
+class SimulationWindowTest : public MainWindowTest {
+ protected:
+  // A stand-in simulator that never finishes on its own: the runner must kill it.
+  sim::RunOptions SlowSimulator(milliseconds limit) {
+    const QString path = dir_.filePath(QStringLiteral("slow-ngspice"));
+    QFile script(path);
+    if (!script.exists()) {
+      EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+      script.write("#!/bin/sh\nexec sleep 30\n");
+      script.close();
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    sim::RunOptions options;
+    options.program = path.toStdString();
+    options.time_limit = limit;
+    return options;
+  }
+  void CalculateDesign(int mode, const char* first, const char* duty) {
+    OpenDesign(mode);
+    Type(W().NumEdit1(), first);
+    if (duty != nullptr) Type(W().NumEdit2(), duty);
+    ClickCalculate();
+    ASSERT_TRUE(errors_.empty());
+  }
+  void ClickVout() { QTest::mouseClick(W().Image5(), Qt::LeftButton, {}, QPoint(100, 20)); }
+  SimulationWindow* Sim() { return W().Simulation().Window(); }
+  // Opens the Simulation window from the Vout panel and waits for its first result.
+  SimulationWindow& OpenAndWait() {
+    ClickVout();
+    SimulationWindow* window = Sim();
+    EXPECT_NE(window, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([window] { return window->Shown().has_value(); }, kRealRunWaitMs));
+    return *window;
+  }
+  static QString Status(const SimulationWindow& window) { return window.StatusLine()->text(); }
+  static void ChooseModel(SimulationWindow& window, sim::TimerModel model) {
+    QComboBox* box = window.ModelBox();
+    box->setCurrentIndex(box->findData(static_cast<int>(model)));
+  }
+  static void WaitForModel(SimulationWindow& window, sim::TimerModel model) {
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&window, model] { return window.Shown() && window.Shown()->request.model == model; },
+        kRealRunWaitMs));
+  }
+  static const sim::Compensation& CompensateAndWait(SimulationWindow& window) {
+    EXPECT_TRUE(window.CompensateButton()->isEnabled());
+    QSignalSpy shown(&window, &SimulationWindow::CompensationShown);
+    QTest::mouseClick(window.CompensateButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.CompensateButton()->isEnabled()) << "one compensation at a time";
+    EXPECT_TRUE(shown.wait(kRealRunWaitMs));
+    EXPECT_TRUE(window.Compensated().has_value())
+        << window.CompensationText()->text().toStdString();
+    static const sim::Compensation kNone;
+    return window.Compensated() ? *window.Compensated() : kNone;
+  }
+};
+
+TEST_F(SimulationWindowTest, TheVoutPanelInvitesASimulationOnlyWhileADesignIsCalculated) {
+  ImageControl* vout = W().Image5();
+  const auto invites = [vout] {
+    return vout->testAttribute(Qt::WA_SetCursor) &&
+           vout->cursor().shape() == Qt::PointingHandCursor &&
+           vout->toolTip() == QStringLiteral("Click to simulate this design");
+  };
+  const auto plain = [vout] {
+    return !vout->testAttribute(Qt::WA_SetCursor) && vout->toolTip().isEmpty();
+  };
+
+  OpenDesign(1);
+  EXPECT_TRUE(plain());
+  ClickVout();
+  EXPECT_EQ(Sim(), nullptr) << "nothing to simulate before Calculate";
+
+  Type(W().NumEdit1(), "1000");
+  Type(W().NumEdit2(), "75");
+  ClickCalculate();
+  EXPECT_TRUE(invites());
+
+  W().NumEdit1()->clear();
+  ClickCalculate();
+  ASSERT_EQ(errors_, std::vector<std::string>{"Frequency not entered."});
+  EXPECT_TRUE(plain()) << "a failed Calculate leaves no design";
+
+  Type(W().NumEdit1(), "1000");
+  ClickCalculate();
+  EXPECT_TRUE(invites());
+  ClickNav(S().NavHelpRect);
+  EXPECT_TRUE(plain());
+}
+
+TEST_F(SimulationWindowTest, TheWindowKeepsHandlingEventsWhileASimulationRuns) {
+  const milliseconds limit{1000};
+  W().Simulation().SetRunOptions(SlowSimulator(limit));
+  CalculateDesign(1, "1000", "75");
+  ClickVout();
+  SimulationWindow* window = Sim();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("Simulation"));
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_FALSE(window->isModal());
+  EXPECT_NE(window->minimumSize(), window->maximumSize()) << "resizable";
+  EXPECT_TRUE(window->Job().SimulationPending());
+  EXPECT_EQ(Status(*window), QStringLiteral("Simulating\u2026"));
+
+  // While the simulator runs, a timer fires and a click on the main window is handled.
+  bool fired = false;
+  QTimer::singleShot(10, window, [&fired] { fired = true; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return fired; }, 500));
+  QTest::mouseClick(W().RB2(), Qt::LeftButton, {}, QPoint(5, 10));
+  EXPECT_TRUE(W().RB2()->isChecked());
+  ASSERT_TRUE(window->Job().SimulationPending()) << "the run is still in flight";
+
+  // A second click on the Vout panel raises the same window.
+  ClickVout();
+  EXPECT_EQ(Sim(), window);
+
+  // Then the limit passes: the child is killed and the user told.
+  const QString timed_out =
+      QString::fromStdString(sim::StatusMessage(sim::RunStatus::TimedOut, limit));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Status(*window) == timed_out; }, 5000))
+      << Status(*window).toStdString();
+  EXPECT_FALSE(window->Job().SimulationPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Job().Workers() == 0; }));
+  EXPECT_EQ(window->Table()->rowCount(), 5) << "the ideal column stays readable";
+}
+
+TEST_F(SimulationWindowTest, ANewerRequestReplacesTheOlderOne) {
+  W().Simulation().SetRunOptions(SlowSimulator(milliseconds{20000}));
+  CalculateDesign(1, "1000", "75");
+  ClickVout();
+  SimulationWindow* window = Sim();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Job().SimulationPending());
+  QSignalSpy shown(window, &SimulationWindow::SimulationShown);
+
+  // The newer request (another model, a short limit) replaces the one that would run 20 s.
+  QElapsedTimer clock;
+  clock.start();
+  const milliseconds short_limit{300};
+  window->SetRunOptions(SlowSimulator(short_limit));
+  ChooseModel(*window, sim::TimerModel::Ideal);
+  ASSERT_TRUE(shown.wait(5000));
+  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_TRUE(window->Shown().has_value());
+  EXPECT_EQ(window->Shown()->request.model, sim::TimerModel::Ideal);
+  EXPECT_EQ(Status(*window),
+            QString::fromStdString(sim::StatusMessage(sim::RunStatus::TimedOut, short_limit)));
+  // The older worker was killed and joined; its result never showed.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Job().Workers() == 0; }));
+  EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(SimulationWindowTest, ClosingEitherWindowCancelsTheRunAndJoinsItsWorker) {
+  W().Simulation().SetRunOptions(SlowSimulator(milliseconds{20000}));
+  CalculateDesign(4, "0.001", nullptr);
+  ClickVout();
+  SimulationWindow* window = Sim();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->Job().SimulationPending());
+  QElapsedTimer clock;
+  clock.start();
+  window->close();
+  EXPECT_FALSE(window->Job().SimulationPending());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Job().Workers() == 0; }));
+  EXPECT_LT(clock.elapsed(), 5000);
+
+  // Opened again, it runs again; closing the main window then ends the run and the window.
+  ClickVout();
+  ASSERT_EQ(Sim(), window);
+  ASSERT_TRUE(window->Job().SimulationPending());
+  W().close();
+  EXPECT_EQ(Sim(), nullptr);
+  EXPECT_LT(clock.elapsed(), 5000);
+}
+
+// From here on the real simulator runs.
+
+TEST_F(SimulationWindowTest, TheWindowFollowsTheDesignAndShowsTheFigures) {
+  CalculateDesign(1, "1000", "75");
+  SimulationWindow& window = OpenAndWait();
+  ASSERT_TRUE(window.Shown()->ok()) << Status(window).toStdString();
+  EXPECT_EQ(window.Shown()->request.model, sim::TimerModel::Bipolar);
+  EXPECT_EQ(window.Shown()->request.vcc, 9.0);
+  EXPECT_EQ(window.Shown()->request.r1, S().R1);
+  ASSERT_EQ(window.Table()->rowCount(), 5);
+  EXPECT_EQ(window.Table()->verticalHeaderItem(0)->text(), QStringLiteral("Frequency"));
+  EXPECT_EQ(window.Table()->item(0, SimulationWindow::kIdealColumn)->text(),
+            QStringLiteral("1 kHz"));
+  EXPECT_TRUE(window.Table()->item(0, SimulationWindow::kSimulatedColumn)->text().endsWith("Hz"));
+  EXPECT_TRUE(window.Table()->item(4, SimulationWindow::kErrorColumn)->text().endsWith("%"));
+  EXPECT_FALSE(window.Plot()->Wave().time.empty());
+  const QSize plot_size = window.Plot()->size();
+  window.resize(window.width() + 200, window.height() + 100);
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    return window.Plot()->width() > plot_size.width() &&
+           window.Plot()->height() > plot_size.height();
+  }));
+
+  // The C1 arrow re-runs the simulation with the new capacitor.
+  const double c1 = S().C1;
+  QTest::mouseClick(W().Image4(), Qt::LeftButton, {}, QPoint(10, 11));
+  ASSERT_NE(S().C1, c1);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window.Shown() && window.Shown()->request.c1 == S().C1; }, kRealRunWaitMs));
+
+  // A supply outside the bipolar family's range is refused with the library's sentence.
+  window.SupplyBox()->setValue(3.0);
+  sim::SimRequest refused = *window.CurrentRequest();
+  EXPECT_EQ(Status(window), QString::fromStdString(sim::CheckRequest(refused)));
+  EXPECT_FALSE(sim::SupplyError(sim::TimerModel::Bipolar, 3.0).empty());
+  EXPECT_FALSE(window.CompensateButton()->isEnabled());
+  EXPECT_EQ(window.Table()->rowCount(), 0);
+  window.SupplyBox()->setValue(9.0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown().has_value(); }, kRealRunWaitMs));
+
+  // Leaving the design page leaves nothing to simulate; a new Calculate brings it back.
+  ClickNav(S().NavDesignRect);
+  EXPECT_EQ(Status(window), QString::fromLatin1(SimulationWindow::NoDesignText()));
+  EXPECT_FALSE(window.CompensateButton()->isEnabled());
+  EXPECT_EQ(window.Table()->rowCount(), 0);
+  EXPECT_TRUE(window.Plot()->Wave().time.empty());
+  CalculateDesign(4, "0.5", nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.mode == 4; },
+                              kRealRunWaitMs));
+  ASSERT_EQ(window.Table()->rowCount(), 1);
+  EXPECT_EQ(window.Table()->verticalHeaderItem(0)->text(), QStringLiteral("Pulse length"));
+  EXPECT_EQ(window.Table()->item(0, SimulationWindow::kIdealColumn)->text(),
+            QStringLiteral("500 ms"));
+}
+
+TEST_F(SimulationWindowTest, ACompensatedDesignIsAppliedAndMeetsTheRequest) {
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  ChooseModel(window, sim::TimerModel::Cmos);
+  WaitForModel(window, sim::TimerModel::Cmos);
+  ASSERT_TRUE(window.Shown()->ok()) << Status(window).toStdString();
+  EXPECT_FALSE(window.ApplyButton()->isEnabled());
+
+  const sim::Compensation compensation = CompensateAndWait(window);
+  ASSERT_TRUE(compensation.met);
+  EXPECT_TRUE(window.CompensationText()->text().contains(QStringLiteral("R1 = ")));
+  EXPECT_TRUE(window.CompensationText()->text().contains(QStringLiteral("E96")));
+  EXPECT_EQ(compensation.c1, S().C1);
+  ASSERT_TRUE(window.ApplyButton()->isEnabled());
+
+  const QImage vout_before = W().Image5()->Image().copy();
+  QTest::mouseClick(window.ApplyButton(), Qt::LeftButton);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_NEAR(S().R1, compensation.r1, compensation.r1 * 1e-12);
+  EXPECT_NEAR(S().R2, compensation.r2, compensation.r2 * 1e-12);
+  EXPECT_NE(W().NumEdit1()->text(), QStringLiteral("1000")) << "the formulas' frequency now";
+  EXPECT_NE(W().Image5()->Image(), vout_before) << "the Vout texts follow";
+  EXPECT_FALSE(window.Compensated().has_value()) << "applied: the window simulates anew";
+
+  // The simulated circuit with the applied values meets the request.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window.Shown() && window.Shown()->request.r1 == S().R1; }, kRealRunWaitMs));
+  const sim::SimResult& result = *window.Shown();
+  ASSERT_TRUE(result.ok() && result.simulated.frequency && result.simulated.duty_cycle);
+  EXPECT_NEAR(*result.simulated.frequency, 1000.0, 1000.0 * 0.005);
+  EXPECT_NEAR(*result.simulated.duty_cycle, 0.25, 0.25 * 0.005);
+}
+
+TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothing) {
+  // At 4.5 V the steering diode's drop lengthens the high time by far more than 20 %.
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  window.SupplyBox()->setValue(4.5);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.vcc == 4.5; },
+                              kRealRunWaitMs));
+  const sim::Compensation compensation = CompensateAndWait(window);
+  ASSERT_LT(compensation.r1, S().R1Calc / 1.2) << "the case needs a change beyond 20 %";
+
+  const DesignState before = S();
+  const QImage vout_before = W().Image5()->Image().copy();
+  const QString text1 = W().NumEdit1()->text();
+  QTest::mouseClick(window.ApplyButton(), Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{"Maximum adjustment is +/- 20%."});
+  EXPECT_EQ(S().R1, before.R1);
+  EXPECT_EQ(S().R2, before.R2);
+  EXPECT_EQ(S().Frequency, before.Frequency);
+  EXPECT_EQ(W().NumEdit1()->text(), text1);
+  EXPECT_EQ(W().Image5()->Image(), vout_before);
+  EXPECT_TRUE(window.Compensated().has_value()) << "the values stay on show";
+}
+
+}  // namespace
+}  // namespace t555::test

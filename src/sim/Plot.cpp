@@ -186,13 +186,14 @@ void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave,
   canvas.SetBrushColor(kWhite);
   Axes(canvas, f, unit, text_h);
   Levels(canvas, f, vcc);
+  // The labels go under the traces: their background must not cut a trace where it passes them.
+  LevelLabels(canvas, f, vcc);
   canvas.SetPenWidth(height >= 300 ? 2 : 1);
   canvas.SetPenColor(kCapTraceColor);
   Trace(canvas, f, wave.time, wave.cap);
   canvas.SetPenColor(kOutTraceColor);
   Trace(canvas, f, wave.time, wave.out);
   canvas.SetPenWidth(1);
-  LevelLabels(canvas, f, vcc);
   Legend(canvas, f, text_h);
   canvas.SetFontColor(kAxisColor);
 }

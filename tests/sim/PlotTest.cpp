@@ -2,6 +2,7 @@
 // units and the legend, all inside the area at any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/Plot.h"
@@ -36,7 +37,8 @@ TEST(PlotTest, EverythingAPersonReadsIsThereAndInsideTheArea) {
   for (const Rect area : {Rect{0, 0, 640, 400}, Rect{20, 30, 320, 230}, Rect{0, 0, 1600, 900}}) {
     RecordingCanvas canvas(area.Right + 10, area.Bottom + 10);
     PaintSimulationPlot(canvas, area, Sampled(1e-3, 10.0), 10.0);
-    for (const char* text : {"v(out)", "v(C1)", "1/3 Vcc", "2/3 Vcc", "time (ms)", "V", "0", "10"}) {
+    for (const char* text :
+         {"v(out)", "v(C1)", "1/3 Vcc", "2/3 Vcc", "time (ms)", "V", "0", "10"}) {
       EXPECT_NE(canvas.FindText(text), nullptr) << text << " at width " << area.Right;
     }
     for (const DrawCall& call : canvas.Calls()) {
@@ -72,6 +74,25 @@ TEST(PlotTest, EverythingAPersonReadsIsThereAndInsideTheArea) {
     const double third = (zero_y - top_y) / 3.0;
     EXPECT_NEAR(level_rows[1], zero_y + RecordingCanvas::kTextHeight / 2 - third, 2.0);
     EXPECT_NEAR(level_rows[0], zero_y + RecordingCanvas::kTextHeight / 2 - 2 * third, 2.0);
+  }
+}
+
+// A text is painted on its background: a level's label painted after the traces would cut a gap
+// into any trace that passes it, so every label comes before the first trace segment.
+TEST(PlotTest, TheLevelLabelsLieUnderTheTraces) {
+  RecordingCanvas canvas(800, 450);
+  PaintSimulationPlot(canvas, Rect{0, 0, 800, 450}, Sampled(1e-3, 9.0), 9.0);
+  const auto& calls = canvas.Calls();
+  const auto first_trace = std::find_if(calls.begin(), calls.end(), [](const DrawCall& call) {
+    return call.op == Op::Line && (call.pen == kOutTraceColor || call.pen == kCapTraceColor);
+  });
+  ASSERT_NE(first_trace, calls.end());
+  for (const char* label : {"1/3 Vcc", "2/3 Vcc"}) {
+    const auto text = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& call) {
+      return call.op == Op::Text && call.text == label;
+    });
+    ASSERT_NE(text, calls.end()) << label;
+    EXPECT_LT(text - calls.begin(), first_trace - calls.begin()) << label;
   }
 }
 

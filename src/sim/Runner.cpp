@@ -172,7 +172,10 @@ bool ReadRawFile(const std::string& path, Waveform& wave) {
     }
     if (line.rfind("Values:", 0) == 0) break;
   }
-  if (variables == 0 || time_index < 0 || out_index < 0 || cap_index < 0) return false;
+  const auto listed = [variables](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < variables;
+  };
+  if (!listed(time_index) || !listed(out_index) || !listed(cap_index)) return false;
   std::vector<double> row(variables);
   for (std::size_t p = 0; p < points; ++p) {
     if (binary) {

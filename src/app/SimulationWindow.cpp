@@ -29,10 +29,6 @@ constexpr const char* kNoDesign =
 constexpr const char* kSimulating = "Simulating\u2026";
 constexpr const char* kCompensating = "Compensating\u2026";
 
-// The first charge of C1 starts from 0 V instead of Vcc / 3: ln 3 / ln 2 times the steady high
-// time in every astable circuit.
-const double kFirstHighRatio = std::log(3.0) / std::log(2.0);
-
 // A value with an SI prefix and four or five significant digits: "999.24 Hz", "750.1 µs".
 QString SiText(double value, const char* unit) {
   struct Prefix {
@@ -96,9 +92,8 @@ std::vector<Row> RowsOf(const sim::SimResult& result) {
     return {
         {"Pulse length", Seconds, ideal.pulse_length, simulated.pulse_length, error.pulse_length}};
   }
-  std::optional<double> first_ideal;
+  const std::optional<double> first_ideal = sim::IdealFirstHighTime(result.request);
   std::optional<double> first_error;
-  if (ideal.high_time) first_ideal = *ideal.high_time * kFirstHighRatio;
   if (first_ideal && result.first_high_time && *first_ideal > 0.0) {
     first_error = (*result.first_high_time / *first_ideal - 1.0) * 100.0;
   }

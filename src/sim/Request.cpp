@@ -46,6 +46,12 @@ TimingFigures IdealFigures(const SimRequest& request) {
   return figures;
 }
 
+std::optional<double> IdealFirstHighTime(const SimRequest& request) {
+  const std::optional<double> high = IdealFigures(request).high_time;
+  if (!high) return std::nullopt;
+  return *high * std::log(3.0) / std::log(2.0);
+}
+
 TimingFigures RequestedFigures(const SimRequest& request) {
   TimingFigures figures;
   if (request.mode == ModeMonostable) {

@@ -41,6 +41,11 @@ struct TimingFigures {
 // usable timing with them, e.g. the 50 % circuit with R2 at or above R1 / 2).
 TimingFigures IdealFigures(const SimRequest& request);
 
+// The formulas' first high time of an astable: C1 charges from 0 V instead of Vcc / 3, which
+// takes ln 3 / ln 2 times the steady high time in every astable circuit. Empty for the one-shot
+// and where the ideal figures are empty.
+std::optional<double> IdealFirstHighTime(const SimRequest& request);
+
 // What the user asked for, as figures (frequency and duty cycle, or the pulse length).
 TimingFigures RequestedFigures(const SimRequest& request);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "core/Timing.h"
 #include "sim/SimFixture.h"
@@ -27,6 +28,7 @@ TEST_P(IdealModelTest, AgreesWithTheFormulasWithinATenthOfAPercent) {
   ASSERT_FALSE(result.no_oscillation) << result.message;
   if (c.mode == ModeMonostable) {
     EXPECT_NEAR(*result.error_percent.pulse_length, 0.0, 0.1);
+    EXPECT_FALSE(IdealFirstHighTime(request).has_value());
   } else {
     EXPECT_NEAR(*result.error_percent.frequency, 0.0, 0.1);
     EXPECT_NEAR(*result.error_percent.duty_cycle, 0.0, 0.1);
@@ -34,6 +36,9 @@ TEST_P(IdealModelTest, AgreesWithTheFormulasWithinATenthOfAPercent) {
     // charge through R1 + R2 from 0 instead of from Vcc / 3).
     EXPECT_NEAR(*result.first_high_time / *result.simulated.high_time,
                 std::log(3.0) / std::log(2.0), 0.01);
+    const std::optional<double> first_ideal = IdealFirstHighTime(request);
+    ASSERT_TRUE(first_ideal.has_value());
+    EXPECT_NEAR(*result.first_high_time / *first_ideal, 1.0, 0.01);
   }
   EXPECT_TRUE(result.warnings.empty());
   EXPECT_GT(result.time_points, 100u);

@@ -1,16 +1,13 @@
 #include "cli/NumberText.h"
 
-#include <array>
-#include <charconv>
+#include "core/NumberChars.h"
 
 namespace t555::cli {
 namespace {
 
 std::string General(double value, int precision) {
-  std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::general, precision);
-  return ec == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+  std::string text = GeneralText(value, precision);
+  return text.empty() ? std::string("?") : text;
 }
 
 }  // namespace

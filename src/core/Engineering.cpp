@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <span>
 #include <string>
-#include <system_error>
 #include <utility>
+
+#include "core/NumberChars.h"
 
 namespace t555 {
 namespace {
@@ -24,32 +24,6 @@ bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-// Advances `pos` over a run of digits and says how many there were.
-std::size_t SkipDigits(std::string_view text, std::size_t& pos) {
-  const std::size_t start = pos;
-  while (pos < text.size() && IsDigit(text[pos])) ++pos;
-  return pos - start;
-}
-
-// True when `text` is exactly: optional sign, digits with an optional point and fraction (at least
-// one digit in all), optional exponent letter with optional sign and at least one digit.
-bool IsDecimalNumber(std::string_view text) {
-  std::size_t pos = 0;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-  std::size_t mantissa_digits = SkipDigits(text, pos);
-  if (pos < text.size() && text[pos] == '.') {
-    ++pos;
-    mantissa_digits += SkipDigits(text, pos);
-  }
-  if (mantissa_digits == 0) return false;
-  if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-    ++pos;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-    if (SkipDigits(text, pos) == 0) return false;
-  }
-  return pos == text.size();
-}
-
 // The 18 significant decimal digits of a finite, non-negative value; digits[0] stands at
 // 10^exponent.
 struct SignificantDecimal {
@@ -59,20 +33,20 @@ struct SignificantDecimal {
 
 SignificantDecimal ToSignificantDecimal(double magnitude) {
   // Scientific form "d.<17 digits>e<sign><digits>", correctly rounded on the 18th digit.
-  std::array<char, 64> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                       std::chars_format::scientific, kSignificantDigits - 1);
+  const std::string text = ScientificText(magnitude, kSignificantDigits - 1);
   SignificantDecimal result;
-  if (ec != std::errc{}) {
+  const std::size_t exponent_mark = text.find('e');
+  if (exponent_mark != static_cast<std::size_t>(kSignificantDigits) + 1) {
     result.digits.fill('0');
     return result;
   }
-  result.digits[0] = buffer[0];
-  std::copy_n(buffer.data() + 2, kSignificantDigits - 1, result.digits.begin() + 1);
-  const char* exponent_start = std::find(buffer.data(), end, 'e') + 1;
-  const bool negative_exponent = exponent_start < end && *exponent_start == '-';
-  if (exponent_start < end && (*exponent_start == '-' || *exponent_start == '+')) ++exponent_start;
-  std::from_chars(exponent_start, end, result.exponent);
+  result.digits[0] = text[0];
+  std::copy_n(text.begin() + 2, kSignificantDigits - 1, result.digits.begin() + 1);
+  // A sign and at most three digits follow the "e".
+  const bool negative_exponent = text[exponent_mark + 1] == '-';
+  for (std::size_t pos = exponent_mark + 2; pos < text.size(); ++pos) {
+    result.exponent = 10 * result.exponent + (text[pos] - '0');
+  }
   if (negative_exponent) result.exponent = -result.exponent;
   return result;
 }
@@ -162,13 +136,14 @@ std::int32_t DecimalsTyped(std::string_view text) {
 
 double ParseNumber(std::string_view text) {
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  if (!IsDecimalNumber(text)) return 0.0;
-  // from_chars takes no plus sign; it reads the rest without regard to the locale.
-  if (text.front() == '+') text.remove_prefix(1);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return 0.0;
-  return value;
+  // A plus sign may stand where a minus sign may; the decimal reading itself takes only the minus.
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return 0.0;
+  }
+  const auto read = ReadLeadingDouble(text);
+  if (!read || read->length != text.size()) return 0.0;
+  return read->value;
 }
 
 std::string FormatFixed(double x, int width, int decimals) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+
+#include "core/NumberChars.h"
 
 namespace t555 {
 namespace {
@@ -111,7 +114,14 @@ RootSearch Bisect(const LowTimeTarget& target, double lower, double upper, doubl
 }  // namespace
 
 double PowerOfTen(double x) {
-  // Extended precision, so that whole powers come out as the exact doubles 1e8, 1e-3 ...
+  // A whole power is the double nearest to it (1e8, 1e-3 ...) as the decimal text "1e<x>" reads:
+  // long double arithmetic gives that on x86-64 for most powers but not for every one, and not at
+  // all where long double is a quad whose logarithms have only double precision (WebAssembly).
+  constexpr double kLargestWholePower = 400.0;  // beyond the doubles either way
+  if (std::trunc(x) == x && std::fabs(x) <= kLargestWholePower) {
+    const auto read = ReadLeadingDouble("1e" + std::to_string(static_cast<int>(x)));
+    if (read) return read->value;
+  }
   return static_cast<double>(std::exp2(static_cast<long double>(x) * std::log2(10.0L)));
 }
 

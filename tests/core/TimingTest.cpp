@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/Timing.h"
@@ -235,9 +236,25 @@ TEST(TimesFromComponents, InvertsTheSearch) {
   EXPECT_NEAR(TimesFromComponents(4, 9102.392266, 0.0, 1e-4).high, 1.0, 1e-9);
 }
 
-TEST(PowerOfTen, WholePowersAreExact) {
-  for (int x = -15; x <= 15; ++x) EXPECT_EQ(PowerOfTen(x), std::pow(10.0, x)) << x;
+TEST(PowerOfTen, WholePowersAreTheNearestDoubles) {
+  // Up to 10^22 the powers are exact doubles, and so is their product with ten; a quotient of two
+  // exact doubles is correctly rounded.
+  double power = 1.0;
+  for (int x = 0; x <= 22; ++x, power *= 10.0) {
+    EXPECT_EQ(PowerOfTen(x), power) << x;
+    EXPECT_EQ(PowerOfTen(-x), 1.0 / power) << -x;
+  }
+  // Further out the compiler's reading of the literal is the reference (10^23 and 10^-198 are among
+  // the powers that x86-64 long double arithmetic misses by one place).
+  EXPECT_EQ(PowerOfTen(23), 1e23);
+  EXPECT_EQ(PowerOfTen(-23), 1e-23);
+  EXPECT_EQ(PowerOfTen(-198), 1e-198);
+  EXPECT_EQ(PowerOfTen(308), 1e308);
+  EXPECT_EQ(PowerOfTen(-320), 1e-320);
+  EXPECT_EQ(PowerOfTen(309), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(PowerOfTen(-400), 0.0);
   EXPECT_DOUBLE_EQ(PowerOfTen(0.5), std::sqrt(10.0));
+  EXPECT_DOUBLE_EQ(PowerOfTen(-2.5), 1.0 / std::sqrt(1e5));
 }
 
 }  // namespace

@@ -85,8 +85,15 @@ std::string CheckFields(const DesignOptions& options) {
   return {};
 }
 
-std::string ErrorLine(const Json& message) {
-  return JsonText(Json{{"error", message}}, true);
+std::string ErrorText(const Json& message, bool one_line) {
+  return JsonText(Json{{"error", message}}, one_line);
+}
+
+// The report of a well-formed request, or the design's refusal.
+std::string Answer(const DesignOptions& options, DesignPages* pages, bool one_line) {
+  const DesignResult result = CalculateDesign(options, pages);
+  if (!result.run.ok()) return ErrorText(JsonString(result.run.error), one_line);
+  return JsonText(ReportJson(result.state, result.report), one_line);
 }
 
 }  // namespace
@@ -107,10 +114,16 @@ BatchRequest ReadBatchRequest(std::string_view line) {
 
 std::string AnswerBatchLine(std::string_view line, std::size_t number, DesignPages& pages) {
   const BatchRequest request = ReadBatchRequest(line);
-  if (!request.ok()) return ErrorLine("line " + std::to_string(number) + ": " + request.error);
-  const DesignResult result = CalculateDesign(request.options, &pages);
-  if (!result.run.ok()) return ErrorLine(JsonString(result.run.error));
-  return JsonText(ReportJson(result.state, result.report), true);
+  if (!request.ok()) {
+    return ErrorText("line " + std::to_string(number) + ": " + request.error, true);
+  }
+  return Answer(request.options, &pages, true);
+}
+
+std::string AnswerDesignRequest(std::string_view text) {
+  const BatchRequest request = ReadBatchRequest(text);
+  if (!request.ok()) return ErrorText(request.error, false);
+  return Answer(request.options, nullptr, false);
 }
 
 int RunDesignBatch(std::istream& in, std::ostream& out, std::ostream& err) {

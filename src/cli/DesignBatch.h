@@ -28,6 +28,11 @@ BatchRequest ReadBatchRequest(std::string_view line);
 // pages from one line to the next.
 std::string AnswerBatchLine(std::string_view line, std::size_t number, DesignPages& pages);
 
+// One request on its own (the browser's): the report laid out as `design --json` writes it (the
+// same text for the same options), or {"error": "..."} for a refusal or a text that is not a
+// request.
+std::string AnswerDesignRequest(std::string_view text);
+
 // Answers every line of `in` on `out`. Returns 0 once every line was answered, refused and
 // malformed ones included; 1 when reading or writing failed.
 int RunDesignBatch(std::istream& in, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test; then builds again with AddressSanitizer and
+# Installs what is missing, builds and runs every test; builds the Qt-free libraries for WebAssembly
+# and runs their tests under node; then builds again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test again. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,13 +11,19 @@ jobs=$(nproc)
 run_suite() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  ${configure_with:-} cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
 echo "== plain build"
 run_suite build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== web build: the Qt-free libraries in WebAssembly, their tests under node"
+# The module's designs are compared with the plain build's command-line tool; playwright-core,
+# pinned in web/package-lock.json, drives Debian's Chromium (it downloads no browser).
+(cd web && npm ci --no-audit --no-fund --loglevel=error)
+configure_with=emcmake run_suite build/web -DCMAKE_BUILD_TYPE=Release \
+  -DTIMER555_NATIVE_CLI="$PWD/build/test/src/timer555-cli"
 echo "== sanitizer build"
 # The batch test sends 100 000 requests through the tool; a tenth of them keeps the sanitized
 # run short.

@@ -67,6 +67,19 @@ TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {
   EXPECT_TRUE(cmos.warnings.empty());
 }
 
+TEST(ModelEffectsTest, SlowCircuitsAreFollowedPastTheFormulasTimeFrame) {
+  // R1 = 18 Mohm: the bipolar part's threshold current lengthens the pulse by two thirds, past the
+  // time frame the formulas plan; a 10 000 s pulse beside a 100 ns delay simulates at all.
+  const SimResult long_pulse =
+      Simulate(Designed(ModeMonostable, 20000.0, 0.0, TimerModel::Bipolar));
+  ASSERT_TRUE(long_pulse.ok()) << long_pulse.message;
+  ASSERT_TRUE(long_pulse.simulated.pulse_length) << long_pulse.message;
+  EXPECT_NEAR(*long_pulse.simulated.pulse_length, 32900.0, 300.0);
+  const SimResult pulse = Simulate(Designed(ModeMonostable, 10000.0, 0.0, TimerModel::Bipolar));
+  ASSERT_TRUE(pulse.ok()) << pulse.message;
+  EXPECT_GT(*pulse.simulated.pulse_length, 10000.0);
+}
+
 TEST(ModelEffectsTest, OneOhmResistorsDoNotOscillateAndCannotBeCompensated) {
   SimRequest request = Designed(ModeAstableAbove50, 1000.0, 0.75, TimerModel::Bipolar);
   request.r1 = 1.0;

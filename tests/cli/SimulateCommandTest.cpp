@@ -2,6 +2,7 @@
 // compensation, the netlist run in ngspice, the plot files, and a machine without ngspice.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -81,6 +82,7 @@ TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
   EXPECT_NEAR(comp["duty_cycle"].toDouble(), 0.25, 0.00125);
   EXPECT_EQ(comp["c1"].toDouble(), doc["c1"].toDouble());
   EXPECT_EQ(comp["standard"].toArray().size(), 3);
+  EXPECT_TRUE(comp["met"].toBool());
   EXPECT_TRUE(sim["compensation_note"].isNull());
   EXPECT_TRUE(sim["warnings"].toArray().isEmpty());
 }
@@ -94,6 +96,30 @@ TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
   ASSERT_EQ(warnings.size(), 1);
   EXPECT_TRUE(warnings[0].toString().contains("propagation delay"));
   EXPECT_NE(r.err.find("propagation delay"), std::string::npos);
+}
+
+TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {
+  // The request needs more than 20 Mohm; the search stops at the bound, within a second.
+  QElapsedTimer clock;
+  clock.start();
+  const CliResult text = RunCli(Args({"--mode", "1", "--frequency", "0.05547", "--duty", "67.8",
+                                      "--model", "bipolar", "--vcc", "15", "--compensate"}));
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_LT(clock.elapsed(), 1500);
+  EXPECT_NE(text.out.find("largest the bipolar timer can use at 15 V (20M ohms); the closest "
+                          "values within it are shown.\n  closest with C1 = 1uF kept: R1 = "),
+            std::string::npos)
+      << text.out;
+  const QJsonObject sim =
+      Json(RunCli(Args({"--mode", "1", "--frequency", "0.05547", "--duty", "67.8", "--model",
+                        "bipolar", "--vcc", "15", "--compensate", "--json"})))["simulation"]
+          .toObject();
+  const QJsonObject closest = sim["compensated"].toObject();
+  EXPECT_FALSE(closest["met"].toBool(true));
+  EXPECT_LE(closest["r1"].toDouble() + closest["r2"].toDouble(), 20e6 * (1.0 + 1e-9));
+  EXPECT_GT(closest["frequency"].toDouble(), 0.0);
+  EXPECT_TRUE(closest["standard"].toArray().isEmpty());
+  EXPECT_TRUE(sim["compensation_note"].toString().contains("closest values"));
 }
 
 TEST(SimulateCommandTest, TheSummaryShowsIdealSimulatedAndError) {

@@ -102,13 +102,11 @@ TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
 }
 
 TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {
-  // The request needs more than 20 Mohm; the search stops at the bound, within a second.
-  QElapsedTimer clock;
-  clock.start();
+  // The request needs more than 20 Mohm; the search stops at the bound after a step or two
+  // (it used to run ten simulations up to 702 Mohm).
   const CliResult text = RunCli(Args({"--mode", "1", "--frequency", "0.05547", "--duty", "67.8",
                                       "--model", "bipolar", "--vcc", "15", "--compensate"}));
   ASSERT_EQ(text.status, 0) << text.err;
-  EXPECT_LT(clock.elapsed(), 1500);
   EXPECT_NE(text.out.find("largest the bipolar timer can use at 15 V (20M ohms); the closest "
                           "values within it are shown.\n  closest with C1 = 1uF kept: R1 = "),
             std::string::npos)
@@ -119,6 +117,7 @@ TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {
           .toObject();
   const QJsonObject closest = sim["compensated"].toObject();
   EXPECT_FALSE(closest["met"].toBool(true));
+  EXPECT_LE(closest["simulations"].toInt(), 3);
   EXPECT_LE(closest["r1"].toDouble() + closest["r2"].toDouble(), 20e6 * (1.0 + 1e-9));
   EXPECT_GT(closest["frequency"].toDouble(), 0.0);
   EXPECT_TRUE(closest["standard"].toArray().isEmpty());

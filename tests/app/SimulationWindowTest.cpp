@@ -288,6 +288,24 @@ TEST_F(SimulationWindowTest, ACompensatedDesignIsAppliedAndMeetsTheRequest) {
   EXPECT_NEAR(*result.simulated.duty_cycle, 0.25, 0.25 * 0.005);
 }
 
+TEST_F(SimulationWindowTest, AnUnmetCompensationShowsTheClosestValuesAndCannotBeApplied) {
+  // The bipolar part's input currents halve this duty cycle; meeting it needs more than the
+  // 20 Mohm the part can use at 15 V.
+  CalculateDesign(1, "0.05547", "67.8");
+  SimulationWindow& window = OpenAndWait();
+  window.SupplyBox()->setValue(15.0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.vcc == 15.0; },
+                              kRealRunWaitMs));
+  QSignalSpy shown(&window, &SimulationWindow::CompensationShown);
+  QTest::mouseClick(window.CompensateButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(kRealRunWaitMs));
+  const QString text = window.CompensationText()->text();
+  EXPECT_TRUE(text.contains(QStringLiteral("can use at 15 V"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nClosest: R1 = "))) << text.toStdString();
+  EXPECT_FALSE(window.Compensated().has_value());
+  EXPECT_FALSE(window.ApplyButton()->isEnabled());
+}
+
 TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothing) {
   // At 4.5 V the steering diode's drop lengthens the high time by far more than 20 %.
   CalculateDesign(3, "1000", "25");

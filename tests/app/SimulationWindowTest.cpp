@@ -63,6 +63,12 @@ class SimulationWindowTest : public MainWindowTest {
     QComboBox* box = window.ModelBox();
     box->setCurrentIndex(box->findData(static_cast<int>(model)));
   }
+  static bool SetSupplyAndWait(SimulationWindow& window, double volts) {
+    window.SupplyBox()->setValue(volts);
+    return QTest::qWaitFor(
+        [&window, volts] { return window.Shown() && window.Shown()->request.vcc == volts; },
+        kRealRunWaitMs);
+  }
   static void WaitForModel(SimulationWindow& window, sim::TimerModel model) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&window, model] { return window.Shown() && window.Shown()->request.model == model; },
@@ -293,9 +299,7 @@ TEST_F(SimulationWindowTest, AnUnmetCompensationShowsTheClosestValuesAndCannotBe
   // 20 Mohm the part can use at 15 V.
   CalculateDesign(1, "0.05547", "67.8");
   SimulationWindow& window = OpenAndWait();
-  window.SupplyBox()->setValue(15.0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.vcc == 15.0; },
-                              kRealRunWaitMs));
+  ASSERT_TRUE(SetSupplyAndWait(window, 15.0));
   QSignalSpy shown(&window, &SimulationWindow::CompensationShown);
   QTest::mouseClick(window.CompensateButton(), Qt::LeftButton);
   ASSERT_TRUE(shown.wait(kRealRunWaitMs));
@@ -310,9 +314,7 @@ TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothin
   // At 4.5 V the steering diode's drop lengthens the high time by far more than 20 %.
   CalculateDesign(3, "1000", "25");
   SimulationWindow& window = OpenAndWait();
-  window.SupplyBox()->setValue(4.5);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.vcc == 4.5; },
-                              kRealRunWaitMs));
+  ASSERT_TRUE(SetSupplyAndWait(window, 4.5));
   const sim::Compensation compensation = CompensateAndWait(window);
   ASSERT_LT(compensation.r1, S().R1Calc / 1.2) << "the case needs a change beyond 20 %";
 

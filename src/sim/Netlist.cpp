@@ -256,7 +256,7 @@ constexpr double kStepsPerPeriod = 100.0;
 constexpr double kStepsPerPhase = 20.0;
 // A phase of a thousandth of the period would take 70 000 steps; beyond this many the step grows
 // again, so a run stays within a fraction of a second (phases below about a hundredth of the
-// period are then cut by up to 0.1 %).
+// period are then cut by up to 0.3 %).
 constexpr double kMaxSteps = 12000.0;
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The netlist of a request: a self-contained deck for `ngspice -b` with the circuit the design
 // page draws, the timer as a behavioural subcircuit written inline, the transient analysis and
-// `.meas` lines that print the frequency and duty cycle (or the pulse length) of the last
-// complete period.
+// `.meas` lines that print the frequency and duty cycle (or the pulse length) of the period the
+// tool's analysis measures.
 #pragma once
 
 #include <string>

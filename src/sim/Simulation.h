@@ -22,7 +22,7 @@ struct SimResult {
   std::string message;
   SimRequest request;
   TimingFigures ideal;                    // the formulas, for the request's components
-  TimingFigures simulated;                // the measured (third) period (mode 4: the pulse)
+  TimingFigures simulated;                // the measured (second) period (mode 4: the pulse)
   TimingFigures error_percent;            // (simulated / ideal - 1) * 100 for each figure both have
   std::optional<double> first_high_time;  // s, from the empty C1 (astable modes)
   std::size_t time_points = 0;

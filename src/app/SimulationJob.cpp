@@ -62,10 +62,13 @@ void SimulationJob::StartSimulation(const sim::SimRequest& request) {
       [this](const sim::SimResult& result) { emit SimulationFinished(result); });
 }
 
-void SimulationJob::StartCompensation(const sim::SimRequest& request) {
+void SimulationJob::StartCompensation(const sim::SimRequest& request,
+                                      std::optional<sim::SimResult> first) {
   Launch<sim::Compensation>(
       compensation_, request,
-      [](const sim::SimRequest& r, const sim::RunOptions& o) { return sim::Compensate(r, o); },
+      [first](const sim::SimRequest& r, const sim::RunOptions& o) {
+        return sim::Compensate(r, first, o);
+      },
       [this](const sim::Compensation& result) { emit CompensationFinished(result); });
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "sim/Compensation.h"
@@ -31,7 +32,9 @@ class SimulationJob : public QObject {
 
   // Starts a simulation or a compensation, replacing the one of the same kind still running.
   void StartSimulation(const sim::SimRequest& request);
-  void StartCompensation(const sim::SimRequest& request);
+  // `first`, when given, is the simulation of `request` already at hand.
+  void StartCompensation(const sim::SimRequest& request,
+                         std::optional<sim::SimResult> first = std::nullopt);
   // Cancels both kinds; their results are dropped.
   void CancelAll();
 

@@ -267,7 +267,9 @@ void SimulationWindow::StartCompensation() {
   if (!request || !sim::CheckRequest(*request).empty()) return;
   ClearCompensation();
   compensation_text_->setText(QString::fromUtf8(kCompensating));
-  job_.StartCompensation(*request);
+  // The shown simulation is of the current request (a change of the request clears it), so the
+  // compensation starts from it instead of running it again.
+  job_.StartCompensation(*request, shown_ && shown_->ok() ? shown_ : std::nullopt);
   UpdateActions();
 }
 
@@ -326,6 +328,10 @@ void SimulationWindow::ShowCompensation(const sim::Compensation& compensation) {
                      .arg(sim::kCompensationTolerancePercent)
                      .arg(compensation.runs)
                : QString::fromStdString(compensation.impossible);
+    if (compensation.closest) {
+      text += QStringLiteral("\nClosest: R1 = %1").arg(Ohms(compensation.r1));
+      if (astable) text += QStringLiteral(", R2 = %1").arg(Ohms(compensation.r2));
+    }
   } else {
     compensated_ = compensation;
     text = QStringLiteral("Compensated: R1 = %1").arg(Ohms(compensation.r1));

@@ -87,11 +87,29 @@ std::string SimulationText(const sim::SimResult& r) {
   return text;
 }
 
-std::string CompensationText(const sim::Compensation& c) {
-  if (!c.met) return "Compensation: " + c.impossible + "\n";
-  std::string text =
-      "Compensated with C1 = " + FormatCapacitance(c.c1) + " kept: R1 = " + FormatResistance(c.r1);
+// "R1 = 7.214K, R2 = 3.607K" (R1 alone in the one-shot).
+std::string ResistorsText(const sim::Compensation& c) {
+  std::string text = "R1 = " + FormatResistance(c.r1);
   if (c.result.request.mode != ModeMonostable) text += ", R2 = " + FormatResistance(c.r2);
+  return text;
+}
+
+std::string CompensationText(const sim::Compensation& c) {
+  if (!c.met) {
+    std::string text = "Compensation: " + c.impossible + "\n";
+    if (c.closest) {
+      text += "  closest with C1 = " + FormatCapacitance(c.c1) + " kept: " + ResistorsText(c);
+      for (const FigureRow& row : kRows) {
+        if (const auto& got = c.result.simulated.*row.member) {
+          text += std::string(", ") + row.label + " " + FigureText(row, *got);
+        }
+      }
+      text += " (" + std::to_string(c.runs) + " simulations)\n";
+    }
+    return text;
+  }
+  std::string text =
+      "Compensated with C1 = " + FormatCapacitance(c.c1) + " kept: " + ResistorsText(c);
   text += " (" + std::to_string(c.runs) + " simulations)\n";
   for (const sim::StandardPair& pair : c.standard) {
     text +=
@@ -117,6 +135,7 @@ Json CompensationJson(const sim::Compensation& c) {
   AddMember(object, "c1", c.c1);
   AddMember(object, "r1", c.r1);
   AddMember(object, "r2", c.result.request.mode == ModeMonostable ? Json() : Json(c.r2));
+  AddMember(object, "met", c.met);
   AddMember(object, "simulations", c.runs);
   AddFigures(object, c.result.simulated);
   Json standard = Json::array();
@@ -141,7 +160,7 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
   AddMember(object, "first_high_time", NumberOrNull(r.first_high_time));
   AddMember(object, "time_points", r.time_points);
   AddMember(object, "no_oscillation", r.no_oscillation);
-  AddMember(object, "compensated", c && c->met ? CompensationJson(*c) : Json());
+  AddMember(object, "compensated", c && (c->met || c->closest) ? CompensationJson(*c) : Json());
   AddMember(object, "compensation_note", c && !c->met ? Json(c->impossible) : Json());
   Json warnings = Json::array();
   if (r.no_oscillation) warnings.push_back(r.message);
@@ -206,7 +225,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   }
   std::optional<sim::Compensation> compensation;
   if (options.args.compensate) {
-    compensation = sim::Compensate(request, options.run);
+    compensation = sim::Compensate(request, result, options.run);
     if (!compensation->ok()) {
       err << compensation->message << '\n';
       return 3;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <atomic>
+#include <csignal>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -33,16 +36,49 @@ std::string ListText() {
 }
 
 // Fonts need a GUI application; the window's widgets need a QApplication. Without a display the
-// offscreen platform serves both.
-std::unique_ptr<QGuiApplication> MakeApplication(int& argc, char** argv, bool widgets) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+// offscreen platform serves both. Without a runtime directory Qt would make one in the temporary
+// directory and leave it there; the session gives it a private one that goes with it.
+class GuiSession {
+ public:
+  GuiSession(int& argc, char** argv, bool widgets) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+      qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+      runtime_ = std::make_unique<QTemporaryDir>();
+      if (runtime_->isValid()) qputenv("XDG_RUNTIME_DIR", runtime_->path().toLocal8Bit());
+    }
+    // Qt's own notes (such as a missing runtime directory) are not for the tool's users.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\ndefault.warning=false"));
+    if (widgets) {
+      app_ = std::make_unique<QApplication>(argc, argv);
+    } else {
+      app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
   }
-  // Qt's own notes (such as a missing runtime directory) are not for the tool's users.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\ndefault.warning=false"));
-  if (widgets) return std::make_unique<QApplication>(argc, argv);
-  return std::make_unique<QGuiApplication>(argc, argv);
+
+ private:
+  std::unique_ptr<QTemporaryDir> runtime_;  // outlives the application
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+// SIGINT, SIGTERM or SIGHUP during a simulation: the flag cancels the run, whose child is killed
+// and whose temporary folder is removed; main then ends the process by the same signal.
+std::atomic<bool> g_interrupted{false};
+volatile std::sig_atomic_t g_signal = 0;
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void OnInterrupt(int number) {
+  g_signal = number;
+  g_interrupted.store(true);
+}
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaction(number, &action, nullptr);
 }
 
 int Run(int argc, char** argv) {
@@ -66,14 +102,17 @@ int Run(int argc, char** argv) {
         return t555::cli::RunDesignBatchFile(*line.design.batch, std::cout, std::cerr);
       return t555::cli::RunDesignCommand(line.design, std::cout, std::cerr);
     case Command::Render: {
-      const auto app = MakeApplication(argc, argv, line.render.window);
+      const GuiSession session(argc, argv, line.render.window);
       return t555::cli::RunRenderCommand(line, std::cerr);
     }
     case Command::Simulate: {
       // Only a plot needs fonts.
-      const auto app = line.simulate.plot.empty() ? nullptr : MakeApplication(argc, argv, false);
+      const auto session =
+          line.simulate.plot.empty() ? nullptr : std::make_unique<GuiSession>(argc, argv, false);
       t555::cli::SimulateOptions options{line.design, line.simulate, {}};
       options.run.program = t555::cli::NgspiceProgram();
+      options.run.cancel = &g_interrupted;
+      CatchInterrupts();
       return t555::cli::RunSimulateCommand(options, std::cout, std::cerr);
     }
   }
@@ -86,10 +125,16 @@ int main(int argc, char** argv) {
   // The tool writes only through the C++ streams; unsynchronised they buffer, so a batch on
   // standard input reads it in blocks rather than a character at a time.
   std::ios::sync_with_stdio(false);
+  int status = 1;
   try {
-    return Run(argc, argv);
+    status = Run(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "timer555-cli: " << e.what() << '\n';
-    return 1;
   }
+  if (g_signal != 0) {
+    std::cerr.flush();
+    std::signal(g_signal, SIG_DFL);
+    std::raise(g_signal);
+  }
+  return status;
 }

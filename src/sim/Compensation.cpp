@@ -1,8 +1,12 @@
 #include "sim/Compensation.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <string_view>
 
+#include "core/Engineering.h"
 #include "core/Timing.h"
 
 namespace t555::sim {
@@ -75,11 +79,78 @@ constexpr const char* kNoPulseStart =
 constexpr const char* kNotConverged =
     "The compensation did not reach 0.5 % within ten simulations; the closest values are shown.";
 
+// R1 in the one-shot, R1 + R2 in the astables: what the threshold pin's current has to pass.
+double TimingResistance(int mode, double r1, double r2) {
+  return mode == ModeMonostable ? r1 : r1 + r2;
+}
+
+std::string OhmsText(double ohms) {
+  std::string text = FormatResistance(ohms);
+  text.erase(0, text.find_first_not_of(' '));
+  return text + " ohms";
+}
+
+std::string Family(const SimRequest& r) {
+  char text[120];
+  std::snprintf(text, sizeof text, "the %s can use at %g V (%s)",
+                std::string(FamilyName(r.model)).c_str(), r.vcc,
+                OhmsText(MaxTimingResistance(r.model, r.vcc)).c_str());
+  return text;
+}
+
+std::string DesignTooLarge(const SimRequest& r) {
+  return "The design's timing resistance of " + OhmsText(TimingResistance(r.mode, r.r1, r.r2)) +
+         " is above the largest " + Family(r) + "; a larger C1 brings it down.";
+}
+
+std::string RequestNeedsMore(const SimRequest& r) {
+  return "The request needs a timing resistance above the largest " + Family(r) +
+         "; the closest values within it are shown.";
+}
+
+// "A trial simulation failed: the simulator could not follow the circuit's switching; ..."
+std::string TrialFailed(std::string message) {
+  constexpr std::string_view kPrefix = "The simulation failed: ";
+  if (message.starts_with(kPrefix)) {
+    message.erase(0, kPrefix.size());
+  } else if (!message.empty()) {
+    message[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(message[0])));
+  }
+  if (!message.empty() && message.back() == '.') message.pop_back();
+  return "A trial simulation failed: " + message + "; the closest values before it are shown.";
+}
+
+// Scales the knobs down so the timing resistance stays within `limit`; true when it had to.
+bool Clamp(int mode, double limit, Knobs& k) {
+  const double total =
+      mode == ModeAstableAbove50 || mode == ModeMonostable ? k.high : k.high + k.low;
+  if (!(total > limit)) return false;
+  const double scale = limit / total;
+  k.high *= scale;
+  if (mode != ModeMonostable) k.low *= scale;
+  return true;
+}
+
 }  // namespace
 
 Compensation Compensate(const SimRequest& request, const RunOptions& options) {
+  return Compensate(request, std::nullopt, options);
+}
+
+Compensation Compensate(const SimRequest& request, std::optional<SimResult> first,
+                        const RunOptions& options) {
   Compensation comp;
   comp.c1 = request.c1;
+  comp.r1 = request.r1;
+  comp.r2 = request.r2;
+  comp.status = RunStatus::Ok;
+  const double limit = MaxTimingResistance(request.model, request.vcc);
+  if (TimingResistance(request.mode, request.r1, request.r2) > limit) {
+    comp.impossible = DesignTooLarge(request);
+    comp.runs = 0;
+    if (first) comp.result = std::move(*first);
+    return comp;
+  }
   TimingFigures wanted = RequestedFigures(request);
   if (!wanted.frequency && !wanted.pulse_length) wanted = IdealFigures(request);
   const Times2 want = wanted.pulse_length
@@ -89,21 +160,26 @@ Compensation Compensate(const SimRequest& request, const RunOptions& options) {
   Knobs prev_knobs{};
   Times2 prev_times{};
   bool have_prev = false;
+  bool at_limit = false;
   double best = INFINITY;
   for (comp.runs = 1; comp.runs <= kMaxCompensationRuns; ++comp.runs) {
-    SimResult result = Simulate(trial, options);
-    comp.status = result.status;
+    SimResult result = comp.runs == 1 && first ? std::move(*first) : Simulate(trial, options);
     if (!result.ok()) {
-      comp.message = result.message;
-      comp.result = std::move(result);
-      return comp;
+      // The first run, a cancellation or a missing simulator ends the compensation; a later trial
+      // that fails leaves the closest values found before it.
+      if (comp.runs == 1 || result.status != RunStatus::Failed) {
+        comp.status = result.status;
+        comp.message = result.message;
+        comp.result = std::move(result);
+        return comp;
+      }
+      comp.impossible = TrialFailed(result.message);
+      break;
     }
     const auto times = SimulatedTimes(result);
     if (!times) {
       if (comp.runs == 1) {
         comp.impossible = request.mode == ModeMonostable ? kNoPulseStart : kNoStart;
-        comp.r1 = trial.r1;
-        comp.r2 = trial.r2;
         comp.result = std::move(result);
         return comp;
       }
@@ -131,25 +207,33 @@ Compensation Compensate(const SimRequest& request, const RunOptions& options) {
     if (!(next.high > 0.0) || (astable && !(next.low > 0.0)) ||
         (request.mode == ModeAstableAbove50 && !(next.high > next.low))) {
       comp.impossible = kTooFast;
-      comp.status = RunStatus::Ok;
       comp.standard.clear();
       return comp;
     }
+    // The search stays within what the family can use: a step beyond goes to the bound, and a
+    // request still unmet there needs more than the timer can give.
+    const bool clamped = Clamp(request.mode, limit, next);
+    if (clamped && at_limit) {
+      comp.impossible = RequestNeedsMore(request);
+      break;
+    }
+    at_limit = clamped;
     prev_knobs = knobs;
     prev_times = *times;
     have_prev = true;
     ApplyKnobs(request.mode, next, trial);
   }
   comp.runs = std::min(comp.runs, kMaxCompensationRuns);
-  comp.status = RunStatus::Ok;
   if (comp.met) {
     SimRequest chosen = request;
     chosen.r1 = comp.r1;
     chosen.r2 = comp.r2;
     comp.standard = StandardValuesOf(chosen);
-  } else if (comp.impossible.empty()) {
-    comp.impossible = kNotConverged;
+    comp.impossible.clear();
+    return comp;
   }
+  if (comp.impossible.empty()) comp.impossible = kNotConverged;
+  comp.closest = std::isfinite(best);
   return comp;
 }
 

@@ -21,15 +21,20 @@ struct StandardPair {
 };
 
 struct Compensation {
-  RunStatus status = RunStatus::Failed;  // of the last run; a failed run ends the compensation
-  std::string message;                   // the run's sentence when not ok
-  bool met = false;  // the simulated figures lie within the tolerance of the request
+  // Not Ok when the first run failed, was cancelled or found no simulator; a later trial that
+  // fails ends the search with the closest values before it.
+  RunStatus status = RunStatus::Failed;
+  std::string message;  // the run's sentence when not ok
+  bool met = false;     // the simulated figures lie within the tolerance of the request
   double r1 = 0.0;
   double r2 = 0.0;
   double c1 = 0.0;
   std::vector<StandardPair> standard;  // the nearest E12, E24 and E96 values, when met
   // When the runs worked but no resistance meets the request: one plain sentence why.
   std::string impossible;
+  // Not met, but r1, r2 and result hold the closest values the runs found (the sentence in
+  // `impossible` says so).
+  bool closest = false;
   int runs = 0;      // simulations made
   SimResult result;  // the simulation of the returned values
   bool ok() const { return status == RunStatus::Ok; }
@@ -38,6 +43,11 @@ struct Compensation {
 // Compensates `request` for its model and supply. The request's C1 stays; the reference is what
 // the user asked for (request.frequency and duty_cycle, or pulse_length). Cancelling through
 // options.cancel ends it with status Cancelled.
+// The search keeps the timing resistance within MaxTimingResistance of the model and supply.
 Compensation Compensate(const SimRequest& request, const RunOptions& options = {});
+// The same, starting from `first`, the simulation of `request` the caller already has (so it is
+// not run twice).
+Compensation Compensate(const SimRequest& request, std::optional<SimResult> first,
+                        const RunOptions& options = {});
 
 }  // namespace t555::sim

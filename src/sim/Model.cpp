@@ -100,6 +100,16 @@ double DiodeDrop(const TimerParameters& parameters, double current) {
          current * parameters.diode_series_resistance;
 }
 
+// The worst-case threshold current against the typical one of the data table.
+constexpr double kWorstToTypicalCurrent = 2.5;
+
+double MaxTimingResistance(TimerModel model, double volts) {
+  const double typical = model == TimerModel::Ideal
+                             ? ParametersOf(TimerModel::Cmos).threshold_current
+                             : ParametersOf(model).threshold_current;
+  return volts / (3.0 * kWorstToTypicalCurrent * typical);
+}
+
 SupplyRange SupplyRangeOf(TimerModel model) {
   return EntryOf(model).supply;
 }

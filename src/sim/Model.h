@@ -50,6 +50,14 @@ SupplyRange SupplyRangeOf(TimerModel model);
 
 inline constexpr double kDefaultSupply = 9.0;
 
+// The largest timing resistance (R1 in the one-shot, R1 + R2 in the astables) the family can
+// charge C1 through at `volts`. At the upper level the current through it, Vcc / 3 over the
+// resistance, must stay above the threshold pin's worst-case current; the bipolar part's notes
+// put that at 250 nA (Vcc / 7.5e-7 ohms), two and a half times the 100 nA of its data table, and
+// the same share of the CMOS part's 10 pA gives its bound. The ideal timer is held to the larger
+// (the CMOS) bound, as it takes the whole supply range of both families.
+double MaxTimingResistance(TimerModel model, double volts);
+
 // Empty when `volts` lies in the model's supply range, else one sentence that says the range.
 std::string SupplyError(TimerModel model, double volts);
 

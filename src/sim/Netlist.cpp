@@ -25,25 +25,53 @@ double ExpectedTime(const SimRequest& request) {
   return 2.0 * std::log(2.0) * (request.r1 + request.r2) * request.c1;
 }
 
-// The first high time from an empty C1: the charge from 0 to 2/3 Vcc through the charging path.
-double FirstHighTime(const SimRequest& request) {
-  const double charge_r = request.mode == ModeAstableAbove50 ? request.r1 + request.r2 : request.r1;
-  return std::log(3.0) * charge_r * request.c1;
+// The shorter phase of an astable (or the pulse) as the formulas expect it; the time step and
+// the timer's own time constants follow it, so a phase of a few hundredths of the period is
+// resolved as finely as the longer one.
+double ShortestPhase(const SimRequest& request) {
+  const TimingFigures ideal = IdealFigures(request);
+  if (ideal.pulse_length) return *ideal.pulse_length;
+  if (ideal.high_time && ideal.low_time) return std::min(*ideal.high_time, *ideal.low_time);
+  return ExpectedTime(request);
 }
 
-// The latch switches within a twentieth of the propagation delay; the ideal timer's latch within
-// a millionth of the period, far below the accuracy asked of it, yet long enough for the
-// simulator's smallest time step.
-double LatchTimeConstant(const TimerParameters& p, double period) {
-  return p.propagation_delay > 0.0 ? p.propagation_delay / 20.0 : 1e-6 * period;
+// The largest resistance of the timing network; every open switch stays a million times above it,
+// so no open switch loads the network measurably (a 1e12 ohm switch shifted a gigaohm R1 by 0.1 %).
+constexpr double kOffResistanceRatio = 1e6;
+constexpr double kMinOffResistance = 1e12;
+
+double OffResistance(const SimRequest& request) {
+  const double largest = std::max(request.r1, request.mode == ModeMonostable ? 0.0 : request.r2);
+  return std::max(kMinOffResistance, kOffResistanceRatio * largest);
 }
 
-// The timer: a resistor divider sets the two comparator levels (pin 5 is its upper tap); the
-// comparators are voltage-controlled switches, so each crossing lands exactly where the time step
-// controller puts it; they set and reset a latch held on a capacitor. The latch drives, after the
-// propagation delay (an RC stage that crosses one half after exactly that time), the output
-// stage (a behavioural source between the model's drops, with its series resistance) and the
-// discharge switch. Input currents are constant sources.
+// The simulator cannot resolve a delay of 100 ns beside phases of hours (its smallest time step
+// is a fixed share of the largest one). Below a hundred-thousandth of the shortest phase a delay
+// changes no figure the tool shows, so a model's delay is never taken shorter than that.
+constexpr double kMinDelayShare = 1e-5;
+
+double EffectiveDelay(const TimerParameters& p, double shortest) {
+  return p.propagation_delay > 0.0 ? std::max(p.propagation_delay, kMinDelayShare * shortest) : 0.0;
+}
+
+// The latch switches within a twentieth of the delay; the ideal timer's latch within a millionth
+// of the shortest phase, far below the accuracy asked of it, yet long enough for the simulator's
+// smallest time step.
+double LatchTimeConstant(double delay, double shortest) {
+  return delay > 0.0 ? delay / 20.0 : 1e-6 * shortest;
+}
+
+// The comparators amplify the difference of their inputs before it reaches their switches: the
+// simulator places a switch's crossing to within 50 mV of its control voltage, which the gain
+// makes half a microvolt at the pins. A comparator switches on 2 uV past its level but lets go
+// only 10 mV back: the latch has long settled by then, so a comparator never chatters on the
+// simulator's rounding while C1 turns around.
+constexpr double kComparatorGain = 1e5;
+constexpr double kComparatorOn = 2e-6 * kComparatorGain;       // V at the switch
+constexpr double kComparatorRelease = 1e-2 * kComparatorGain;  // V at the switch
+constexpr double kComparatorHysteresis = 0.5 * (kComparatorOn + kComparatorRelease);
+constexpr double kComparatorLevel = kComparatorOn - kComparatorHysteresis;
+
 // One comment line with the model's figures, so the deck says what it assumes.
 std::string FiguresComment(TimerModel model) {
   const TimerParameters& p = ParametersOf(model);
@@ -61,12 +89,37 @@ std::string FiguresComment(TimerModel model) {
   return text;
 }
 
-std::string Subcircuit(const TimerParameters& p, double period) {
+// What the subcircuit of one deck is written with.
+struct TimerShape {
+  double delay = 0.0;           // s, the propagation delay as simulated
+  double latch_constant = 0.0;  // s
+  double off_resistance = 0.0;  // ohm, every open switch
+  bool starts_high = false;     // the astables start with C1 empty, so with the latch set
+};
+
+TimerShape ShapeOf(const SimRequest& request) {
+  const double shortest = ShortestPhase(request);
+  TimerShape shape;
+  shape.delay = EffectiveDelay(ParametersOf(request.model), shortest);
+  shape.latch_constant = LatchTimeConstant(shape.delay, shortest);
+  shape.off_resistance = OffResistance(request);
+  shape.starts_high = request.mode != ModeMonostable;
+  return shape;
+}
+
+// The timer: a resistor divider sets the two comparator levels (pin 5 is its upper tap); the
+// comparators are voltage-controlled switches, so each crossing lands exactly where the time step
+// controller puts it; they set and reset a latch held on a capacitor. The latch drives, after the
+// propagation delay (an RC stage that crosses one half after exactly that time), the output
+// stage (a behavioural source between the model's drops, with its series resistance) and the
+// discharge switch. Input currents are constant sources.
+std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   constexpr double kLatchCap = 1e-6;
   constexpr double kDelayResistor = 1e3;
-  const double latch_ron = LatchTimeConstant(p, period) / kLatchCap;
-  const bool delayed = p.propagation_delay > 0.0;
+  const double latch_ron = shape.latch_constant / kLatchCap;
+  const bool delayed = shape.delay > 0.0;
   const std::string drive = delayed ? "qd" : "q";
+  const std::string start = shape.starts_high ? " IC=1\n" : "\n";
   const double tiny = 1e-3;  // ohm: the ideal stand-in for a perfect switch or output
   std::string s;
   s += "* The timer: pins gnd trig out reset ctrl thres dis vcc, as numbered 1 to 8.\n";
@@ -74,14 +127,17 @@ std::string Subcircuit(const TimerParameters& p, double period) {
   s += "Rdiv1 vcc ctrl 5k\nRdiv2 ctrl low 5k\nRdiv3 low gnd 5k\n";
   s += "Vone one gnd 1\nVreset rref gnd 0.7\n";
   s += "* trigger below ctrl/2 sets the latch; threshold above ctrl or reset below 0.7 V clears "
-       "it\n";
-  s += "Sset one q low trig swcomp\nSthr q gnd thr ctrl swcomp\nSrst q gnd rref rst swcomp\n";
-  s += "Cq q gnd " + Num(kLatchCap) + "\n";
+       "it;\n* each comparator amplifies its input difference by " +
+       Num(kComparatorGain) + "\n";
+  const std::string gain = " " + Num(kComparatorGain) + "\n";
+  s += "Eset cset gnd low trig" + gain + "Ethr cthr gnd thr ctrl" + gain +
+       "Erst crst gnd rref rst" + gain;
+  s += "Sset one q cset gnd swcomp\nSthr q gnd cthr gnd swcomp\nSrst q gnd crst gnd swcomp\n";
+  s += "Cq q gnd " + Num(kLatchCap) + start;
   if (delayed) {
-    s += "* propagation delay: the RC stage crosses one half after " + Num(p.propagation_delay) +
-         " s\n";
+    s += "* propagation delay: the RC stage crosses one half after " + Num(shape.delay) + " s\n";
     s += "Ebuf qb gnd q gnd 1\nRdel qb qd " + Num(kDelayResistor) + "\nCdel qd gnd " +
-         Num(p.propagation_delay / (kDelayResistor * std::log(2.0))) + "\n";
+         Num(shape.delay / (kDelayResistor * std::log(2.0))) + start;
   }
   const double high_drop = p.output_high_drop;
   const double low_drop = p.output_low_drop;
@@ -93,9 +149,11 @@ std::string Subcircuit(const TimerParameters& p, double period) {
   s += "Sdis dis gnd " + drive + " gnd swdis\n";
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
   if (p.trigger_current > 0.0) s += "Itrig gnd trig " + Num(p.trigger_current) + "\n";
-  s += ".model swcomp SW(VT=0 VH=0 RON=" + Num(latch_ron) + " ROFF=1e12)\n";
-  s += ".model swdis SW(VT=0.5 VH=0 RON=1e12 ROFF=" + Num(std::max(p.discharge_resistance, tiny)) +
-       ")\n";
+  const std::string off = Num(shape.off_resistance);
+  s += ".model swcomp SW(VT=" + Num(kComparatorLevel) + " VH=" + Num(kComparatorHysteresis) +
+       " RON=" + Num(latch_ron) + " ROFF=" + off + ")\n";
+  s += ".model swdis SW(VT=0.5 VH=0 RON=" + off +
+       " ROFF=" + Num(std::max(p.discharge_resistance, tiny)) + ")\n";
   s += ".ends timer555\n";
   return s;
 }
@@ -107,10 +165,11 @@ std::string Diode(const std::string& name, const std::string& anode, const std::
              : "D" + name + " " + anode + " " + cathode + " dsignal\n";
 }
 
-std::string DiodeModel(const TimerParameters& p) {
+std::string DiodeModel(const TimerParameters& p, double off_resistance) {
   if (p.ideal_diode) {
     return "* ideal diode: a switch that closes at any forward voltage\n"
-           ".model swdiode SW(VT=0 VH=0.1m RON=1m ROFF=1e12)\n";
+           ".model swdiode SW(VT=0 VH=0.1m RON=1m ROFF=" +
+           Num(off_resistance) + ")\n";
   }
   return "* small-signal silicon diode (1N4148)\n.model dsignal D(IS=" +
          Num(p.diode_saturation_current) + " N=" + Num(p.diode_emission) +
@@ -150,7 +209,8 @@ std::string Parts(const SimRequest& r, const TimerParameters& p, const Transient
   if (*w.r2_nodes) s += "R2 " + std::string(w.r2_nodes) + " " + Num(r.r2) + "\n";
   s += "C1 cap 0 " + Num(r.c1) + "\n";
   if (r.mode == ModeAstableBelow50) {
-    s += Diode("1", "dis", "cap", p) + Diode("2", "cap", "r2d", p) + DiodeModel(p);
+    s +=
+        Diode("1", "dis", "cap", p) + Diode("2", "cap", "r2d", p) + DiodeModel(p, OffResistance(r));
   }
   if (r.mode == ModeMonostable) {
     const double edge = plan.max_step / 10.0;
@@ -178,30 +238,44 @@ std::string MeasureLines(const SimRequest& r, double half) {
   if (r.mode == ModeMonostable) {
     return ".meas tran pulse_length TRIG " + v + " RISE=1 TARG " + v + " FALL=1\n";
   }
-  // Counting starts halfway through the first (long) high time, so the first rise counted ends
-  // the first low time and the period measured is the second one.
-  const std::string td = " TD=" + Num(0.5 * FirstHighTime(r));
-  return ".meas tran period TRIG " + v + " RISE=1" + td + " TARG " + v + " RISE=2" + td + "\n" +
-         ".meas tran high_time TRIG " + v + " RISE=1" + td + " TARG " + v + " FALL=2" + td +
+  // The output starts high: its first fall ends the first (long) high time, its first rise the
+  // first low time. From there C1 swings between the two levels, so the period that starts
+  // there is settled in every model.
+  const std::string first = std::to_string(kMeasuredPeriod);
+  const std::string next = std::to_string(kMeasuredPeriod + 1);
+  return ".meas tran period TRIG " + v + " RISE=" + first + " TARG " + v + " RISE=" + next +
+         "\n.meas tran high_time TRIG " + v + " RISE=" + first + " TARG " + v + " FALL=" + next +
          "\n.meas tran frequency PARAM='1/period'\n.meas tran duty_cycle "
          "PARAM='high_time/period'\n";
 }
+
+// The largest time step: a hundredth of the period, and a twentieth of the shorter phase. The
+// simulator's error control lets a charge of C1 pass in a few large steps and runs ahead of the
+// exponential by up to 0.3 %; twenty steps keep a phase within 0.04 %.
+constexpr double kStepsPerPeriod = 100.0;
+constexpr double kStepsPerPhase = 20.0;
+// A phase of a thousandth of the period would take 70 000 steps; beyond this many the step grows
+// again, so a run stays within a fraction of a second (phases below about a hundredth of the
+// period are then cut by up to 0.3 %).
+constexpr double kMaxSteps = 12000.0;
 
 }  // namespace
 
 TransientPlan PlanOf(const SimRequest& request) {
   TransientPlan plan;
   const double expected = ExpectedTime(request);
-  plan.max_step = expected / 100.0;
+  plan.max_step = std::min(expected / kStepsPerPeriod, ShortestPhase(request) / kStepsPerPhase);
   if (request.mode == ModeMonostable) {
     plan.trigger_time = 0.05 * expected;
     plan.trigger_width = 0.02 * expected;
     plan.stop_time = 1.6 * expected;
   } else {
-    // The first period from an empty C1, then two full periods, with room for a timer model
-    // that runs up to a third slower than the formulas.
-    plan.stop_time = 5.0 * expected;
+    // The first period from an empty C1 and the measured one after it (2.6 periods at most), with
+    // room for a timer model that runs a third slower than the formulas; a slower circuit is run
+    // again over a longer time.
+    plan.stop_time = 3.5 * expected;
   }
+  plan.max_step = std::max(plan.max_step, plan.stop_time / kMaxSteps);
   return plan;
 }
 
@@ -211,15 +285,18 @@ double OutputMidLevel(const SimRequest& request) {
 }
 
 std::string BuildNetlist(const SimRequest& request) {
+  return BuildNetlist(request, PlanOf(request));
+}
+
+std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan) {
   const TimerParameters& p = ParametersOf(request.model);
-  const TransientPlan plan = PlanOf(request);
   const Wiring& w = kWirings[request.mode - 1];
   std::string s = "* Timer555 " + std::string(CircuitName(request.mode)) + ", " +
                   std::string(ModelName(request.model)) + " timer model, " + Num(request.vcc) +
                   " V supply\n";
   s += "* Run with: ngspice -b FILE.cir (the .meas lines print the timing)\n";
   s += FiguresComment(request.model);
-  s += Subcircuit(p, 100.0 * plan.max_step);
+  s += Subcircuit(p, ShapeOf(request));
   s += "Vcc vcc 0 " + Num(request.vcc) + "\n";
   s += "X1 0 " + std::string(w.trig) + " out vcc ctrl " + w.thr + " " + w.dis + " vcc timer555\n";
   s += Parts(request, p, plan);

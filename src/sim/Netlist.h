@@ -1,7 +1,7 @@
 // The netlist of a request: a self-contained deck for `ngspice -b` with the circuit the design
 // page draws, the timer as a behavioural subcircuit written inline, the transient analysis and
-// `.meas` lines that print the frequency and duty cycle (or the pulse length) of the last
-// complete period.
+// `.meas` lines that print the frequency and duty cycle (or the pulse length) of the period the
+// tool's analysis measures.
 #pragma once
 
 #include <string>
@@ -14,10 +14,15 @@ namespace t555::sim {
 inline constexpr const char* kOutputNode = "out";
 inline constexpr const char* kCapacitorNode = "cap";
 
+// The astables' output starts high, with C1 empty. The rise of the output numbered this (from 1)
+// starts the period that the deck's .meas lines and the analysis measure: the first period is
+// the long one from the empty C1; the second starts from the lower level, as every later one.
+inline constexpr int kMeasuredPeriod = 1;
+
 // The time frame of the transient analysis.
 struct TransientPlan {
   double stop_time = 0.0;      // s
-  double max_step = 0.0;       // s, a hundredth of the expected period (or pulse)
+  double max_step = 0.0;       // s, at most a hundredth of the period (or pulse)
   double trigger_time = 0.0;   // s, mode 4: the start of the trigger pulse
   double trigger_width = 0.0;  // s, mode 4
 };
@@ -28,5 +33,8 @@ double OutputMidLevel(const SimRequest& request);
 
 // The whole deck. The request must pass CheckRequest.
 std::string BuildNetlist(const SimRequest& request);
+// The same with a time frame of the caller's (a longer one for a circuit slower than the
+// formulas).
+std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan);
 
 }  // namespace t555::sim

@@ -142,6 +142,15 @@ std::string ErrorLine(const std::string& output) {
   return {};
 }
 
+// What the user reads for an error line of ngspice: its own words name internals of the deck
+// (instances, reference values, time steps to fifteen digits) and stay in RunOutcome::output.
+std::string FailureDetail(const std::string& error_line) {
+  if (error_line.find("Timestep too small") != std::string::npos) {
+    return "the simulator could not follow the circuit's switching";
+  }
+  return "ngspice could not run the netlist";
+}
+
 // Reads a raw file as ngspice writes it (binary or ASCII): the header names the vectors, then
 // every time point holds one real per vector. A file cut short keeps the points it has.
 bool ReadRawFile(const std::string& path, Waveform& wave) {
@@ -243,7 +252,7 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
   outcome.output = std::move(child.output);
   if (child.status != RunStatus::Ok) return fail(child.status, child.error);
   const std::string error = ErrorLine(outcome.output);
-  if (!error.empty()) return fail(RunStatus::Failed, error);
+  if (!error.empty()) return fail(RunStatus::Failed, FailureDetail(error));
   if (!ReadRawFile(raw, outcome.wave) || outcome.wave.time.empty()) {
     return fail(RunStatus::Failed, "ngspice wrote no waveform");
   }

@@ -39,7 +39,7 @@ struct Waveform {
 
 struct RunOutcome {
   RunStatus status = RunStatus::Failed;
-  std::string message;  // for the user: empty when Ok, else one sentence
+  std::string message;  // for the user: empty when Ok, else one sentence of the tool's own
   Waveform wave;
   std::string output;  // what ngspice printed (standard output and error), for the .meas lines
   bool ok() const { return status == RunStatus::Ok; }
@@ -50,7 +50,7 @@ struct RunOutcome {
 // transient analysis: a run that ends before it is a failure.
 RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptions& options = {});
 
-// The sentence shown for a status (with ngspice's own message for a failure).
+// The sentence shown for a status (for a failure, with what failed in the tool's own words).
 std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
                           std::string_view detail = {});
 

@@ -1,5 +1,6 @@
 #include "sim/Simulation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,21 +35,23 @@ std::optional<double> FirstAfter(const std::vector<double>& times, double t) {
   return std::nullopt;
 }
 
-void FillAstable(SimResult& result, const Edges& edges, bool starts_high) {
-  if (edges.falls.empty()) return;
-  const double first_fall = edges.falls.front();
-  const double first_rise = !starts_high && !edges.rises.empty() && edges.rises.front() < first_fall
-                                ? edges.rises.front()
-                                : 0.0;
-  result.first_high_time = first_fall - first_rise;
-  // Periods start at rising edges after the first high time; the last complete one is measured.
-  std::vector<double> starts;
-  for (double r : edges.rises) {
-    if (r > first_fall) starts.push_back(r);
+// The decks' astables start with the output high, so the first fall ends the first high time and
+// the rises count the periods as the deck's .meas lines do. A waveform that starts low (from a
+// deck written otherwise) counts from its first rise.
+void FillAstable(SimResult& result, Edges edges, bool starts_high) {
+  double start = 0.0;
+  if (!starts_high) {
+    if (edges.rises.empty()) return;
+    start = edges.rises.front();
+    edges.rises.erase(edges.rises.begin());
+    std::erase_if(edges.falls, [start](double t) { return t < start; });
   }
-  if (starts.size() < 2) return;
-  const double begin = starts[starts.size() - 2];
-  const double end = starts.back();
+  if (edges.falls.empty()) return;
+  result.first_high_time = edges.falls.front() - start;
+  const std::size_t first = kMeasuredPeriod - 1;
+  if (edges.rises.size() < first + 2) return;
+  const double begin = edges.rises[first];
+  const double end = edges.rises[first + 1];
   const auto fall = FirstAfter(edges.falls, begin);
   if (!fall || *fall >= end) return;
   const double period = end - begin;
@@ -103,6 +106,28 @@ void AddWarnings(SimResult& result) {
   }
 }
 
+// The time frame comes from the formulas; a model can be much slower (input currents through
+// large resistances, diode drops). A run that ends with C1 still on its way is run again over a
+// longer time, twice at most, before its circuit is said not to switch.
+constexpr int kMaxExtensions = 2;
+constexpr double kExtensionFactor = 2.5;
+// Over the last fifth of a run, a C1 that moves by more than this share of the supply is on its
+// way; one that rests has settled where the circuit holds it.
+constexpr double kMovingShare = 1e-3;
+
+bool StillMoving(const Waveform& wave, double vcc) {
+  if (wave.time.size() < 2) return false;
+  const double from = wave.time.front() + 0.8 * (wave.time.back() - wave.time.front());
+  double low = INFINITY;
+  double high = -INFINITY;
+  for (std::size_t i = 0; i < wave.time.size(); ++i) {
+    if (wave.time[i] < from) continue;
+    low = std::min(low, wave.cap[i]);
+    high = std::max(high, wave.cap[i]);
+  }
+  return high - low > kMovingShare * vcc;
+}
+
 }  // namespace
 
 SimResult AnalyseRun(const SimRequest& request, RunOutcome run) {
@@ -142,7 +167,16 @@ SimResult Simulate(const SimRequest& request, const RunOptions& options) {
     refused.message = error;
     return AnalyseRun(request, std::move(refused));
   }
-  return AnalyseRun(request, RunNgspice(BuildNetlist(request), PlanOf(request).stop_time, options));
+  TransientPlan plan = PlanOf(request);
+  for (int extension = 0;; ++extension) {
+    SimResult result =
+        AnalyseRun(request, RunNgspice(BuildNetlist(request, plan), plan.stop_time, options));
+    if (!result.ok() || !result.no_oscillation || extension == kMaxExtensions ||
+        !StillMoving(result.wave, request.vcc)) {
+      return result;
+    }
+    plan.stop_time *= kExtensionFactor;
+  }
 }
 
 }  // namespace t555::sim

@@ -22,7 +22,7 @@ struct SimResult {
   std::string message;
   SimRequest request;
   TimingFigures ideal;                    // the formulas, for the request's components
-  TimingFigures simulated;                // the last complete period (mode 4: the pulse)
+  TimingFigures simulated;                // the measured (second) period (mode 4: the pulse)
   TimingFigures error_percent;            // (simulated / ideal - 1) * 100 for each figure both have
   std::optional<double> first_high_time;  // s, from the empty C1 (astable modes)
   std::size_t time_points = 0;
@@ -40,7 +40,7 @@ struct SimResult {
 SimResult Simulate(const SimRequest& request, const RunOptions& options = {});
 
 // The figures of a finished run (no process involved): edges of v(out) at half its swing, the
-// last complete period, the first high time, the errors and the warnings.
+// period the deck measures (see kMeasuredPeriod), the first high time, the errors and the warnings.
 SimResult AnalyseRun(const SimRequest& request, RunOutcome run);
 
 }  // namespace t555::sim

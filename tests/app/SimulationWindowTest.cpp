@@ -63,6 +63,12 @@ class SimulationWindowTest : public MainWindowTest {
     QComboBox* box = window.ModelBox();
     box->setCurrentIndex(box->findData(static_cast<int>(model)));
   }
+  static bool SetSupplyAndWait(SimulationWindow& window, double volts) {
+    window.SupplyBox()->setValue(volts);
+    return QTest::qWaitFor(
+        [&window, volts] { return window.Shown() && window.Shown()->request.vcc == volts; },
+        kRealRunWaitMs);
+  }
   static void WaitForModel(SimulationWindow& window, sim::TimerModel model) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&window, model] { return window.Shown() && window.Shown()->request.model == model; },
@@ -288,13 +294,27 @@ TEST_F(SimulationWindowTest, ACompensatedDesignIsAppliedAndMeetsTheRequest) {
   EXPECT_NEAR(*result.simulated.duty_cycle, 0.25, 0.25 * 0.005);
 }
 
+TEST_F(SimulationWindowTest, AnUnmetCompensationShowsTheClosestValuesAndCannotBeApplied) {
+  // The bipolar part's input currents halve this duty cycle; meeting it needs more than the
+  // 20 Mohm the part can use at 15 V.
+  CalculateDesign(1, "0.05547", "67.8");
+  SimulationWindow& window = OpenAndWait();
+  ASSERT_TRUE(SetSupplyAndWait(window, 15.0));
+  QSignalSpy shown(&window, &SimulationWindow::CompensationShown);
+  QTest::mouseClick(window.CompensateButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(kRealRunWaitMs));
+  const QString text = window.CompensationText()->text();
+  EXPECT_TRUE(text.contains(QStringLiteral("can use at 15 V"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\nClosest: R1 = "))) << text.toStdString();
+  EXPECT_FALSE(window.Compensated().has_value());
+  EXPECT_FALSE(window.ApplyButton()->isEnabled());
+}
+
 TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothing) {
   // At 4.5 V the steering diode's drop lengthens the high time by far more than 20 %.
   CalculateDesign(3, "1000", "25");
   SimulationWindow& window = OpenAndWait();
-  window.SupplyBox()->setValue(4.5);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window.Shown() && window.Shown()->request.vcc == 4.5; },
-                              kRealRunWaitMs));
+  ASSERT_TRUE(SetSupplyAndWait(window, 4.5));
   const sim::Compensation compensation = CompensateAndWait(window);
   ASSERT_LT(compensation.r1, S().R1Calc / 1.2) << "the case needs a change beyond 20 %";
 

@@ -2,6 +2,10 @@
 // compensation, the netlist run in ngspice, the plot files, and a machine without ngspice.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -81,6 +85,7 @@ TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
   EXPECT_NEAR(comp["duty_cycle"].toDouble(), 0.25, 0.00125);
   EXPECT_EQ(comp["c1"].toDouble(), doc["c1"].toDouble());
   EXPECT_EQ(comp["standard"].toArray().size(), 3);
+  EXPECT_TRUE(comp["met"].toBool());
   EXPECT_TRUE(sim["compensation_note"].isNull());
   EXPECT_TRUE(sim["warnings"].toArray().isEmpty());
 }
@@ -94,6 +99,29 @@ TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
   ASSERT_EQ(warnings.size(), 1);
   EXPECT_TRUE(warnings[0].toString().contains("propagation delay"));
   EXPECT_NE(r.err.find("propagation delay"), std::string::npos);
+}
+
+TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {
+  // The request needs more than 20 Mohm; the search stops at the bound after a step or two
+  // (it used to run ten simulations up to 702 Mohm).
+  const CliResult text = RunCli(Args({"--mode", "1", "--frequency", "0.05547", "--duty", "67.8",
+                                      "--model", "bipolar", "--vcc", "15", "--compensate"}));
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("largest the bipolar timer can use at 15 V (20M ohms); the closest "
+                          "values within it are shown.\n  closest with C1 = 1uF kept: R1 = "),
+            std::string::npos)
+      << text.out;
+  const QJsonObject sim =
+      Json(RunCli(Args({"--mode", "1", "--frequency", "0.05547", "--duty", "67.8", "--model",
+                        "bipolar", "--vcc", "15", "--compensate", "--json"})))["simulation"]
+          .toObject();
+  const QJsonObject closest = sim["compensated"].toObject();
+  EXPECT_FALSE(closest["met"].toBool(true));
+  EXPECT_LE(closest["simulations"].toInt(), 3);
+  EXPECT_LE(closest["r1"].toDouble() + closest["r2"].toDouble(), 20e6 * (1.0 + 1e-9));
+  EXPECT_GT(closest["frequency"].toDouble(), 0.0);
+  EXPECT_TRUE(closest["standard"].toArray().isEmpty());
+  EXPECT_TRUE(sim["compensation_note"].toString().contains("closest values"));
 }
 
 TEST(SimulateCommandTest, TheSummaryShowsIdealSimulatedAndError) {
@@ -155,11 +183,18 @@ TEST(SimulateCommandTest, PlotsAreWrittenAsPngAndSvg) {
   QTemporaryDir dir;
   const QString png = dir.filePath("plot.png");
   const QString svg = dir.filePath("plot.svg");
+  // Without a runtime directory, nothing is left behind in the temporary directory.
+  QTemporaryDir tmp;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove("XDG_RUNTIME_DIR");
+  env.insert("TMPDIR", tmp.path());
   for (const QString& file : {png, svg}) {
     const CliResult r = RunCli(QStringList{"simulate", "--mode", "1", "--frequency", "1000",
-                                           "--duty", "75", "--plot", file});
+                                           "--duty", "75", "--plot", file},
+                               env);
     ASSERT_EQ(r.status, 0) << r.err;
   }
+  EXPECT_TRUE(QDir(tmp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
   const QImage image(png);
   ASSERT_EQ(image.size(), QSize(800, 450));
   int blue = 0, red = 0;
@@ -178,6 +213,48 @@ TEST(SimulateCommandTest, PlotsAreWrittenAsPngAndSvg) {
   EXPECT_TRUE(text.startsWith("<?xml") || text.startsWith("<svg"));
   EXPECT_TRUE(text.contains("v(C1)"));
   EXPECT_TRUE(text.contains("2/3 Vcc"));
+}
+
+TEST(SimulateCommandTest, AStoppedToolEndsItsSimulatorAndRemovesItsFolder) {
+  // A simulator that notes its process number and waits: the tool is stopped while it runs.
+  QTemporaryDir dir;
+  const QString program = dir.filePath("ngspice");
+  const QString pid_file = dir.filePath("pid");
+  {
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\necho $$ > '" + pid_file + "'\nexec sleep 30\n").toUtf8());
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+  for (const int number : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(number);
+    QFile::remove(pid_file);
+    QTemporaryDir tmp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", tmp.path());
+    env.insert("TIMER555_NGSPICE", program);
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TIMER555_CLI_PATH),
+               Args({"--mode", "1", "--frequency", "1000", "--duty", "75"}));
+    ASSERT_TRUE(tool.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    QFile pid_text(pid_file);
+    // Waits for the simulator to have written its number (the whole line).
+    while (!(pid_text.exists() && pid_text.size() > 1) && clock.elapsed() < 10000) {
+      tool.waitForFinished(5);
+    }
+    ASSERT_TRUE(pid_text.open(QIODevice::ReadOnly));
+    const pid_t child = pid_text.readAll().trimmed().toInt();
+    ASSERT_GT(child, 0);
+    kill(static_cast<pid_t>(tool.processId()), number);
+    ASSERT_TRUE(tool.waitForFinished(10000));
+    // Ended by the signal, not by the time limit (which would exit normally with status 3).
+    EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit) << tool.readAllStandardError().toStdString();
+    EXPECT_NE(kill(child, 0), 0);
+    EXPECT_TRUE(QDir(tmp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  }
 }
 
 TEST(SimulateCommandTest, WithoutNgspiceTheToolSaysWhatToInstall) {

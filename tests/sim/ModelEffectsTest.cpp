@@ -1,7 +1,11 @@
 // What the bipolar and CMOS timer models add to the formulas, and compensation of their effects.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "core/Timing.h"
 #include "sim/Compensation.h"
@@ -67,6 +71,19 @@ TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {
   EXPECT_TRUE(cmos.warnings.empty());
 }
 
+TEST(ModelEffectsTest, SlowCircuitsAreFollowedPastTheFormulasTimeFrame) {
+  // R1 = 18 Mohm: the bipolar part's threshold current lengthens the pulse by two thirds, past the
+  // time frame the formulas plan; a 10 000 s pulse beside a 100 ns delay simulates at all.
+  const SimResult long_pulse =
+      Simulate(Designed(ModeMonostable, 20000.0, 0.0, TimerModel::Bipolar));
+  ASSERT_TRUE(long_pulse.ok()) << long_pulse.message;
+  ASSERT_TRUE(long_pulse.simulated.pulse_length) << long_pulse.message;
+  EXPECT_NEAR(*long_pulse.simulated.pulse_length, 32900.0, 300.0);
+  const SimResult pulse = Simulate(Designed(ModeMonostable, 10000.0, 0.0, TimerModel::Bipolar));
+  ASSERT_TRUE(pulse.ok()) << pulse.message;
+  EXPECT_GT(*pulse.simulated.pulse_length, 10000.0);
+}
+
 TEST(ModelEffectsTest, OneOhmResistorsDoNotOscillateAndCannotBeCompensated) {
   SimRequest request = Designed(ModeAstableAbove50, 1000.0, 0.75, TimerModel::Bipolar);
   request.r1 = 1.0;
@@ -93,6 +110,66 @@ TEST(ModelEffectsTest, ARequestFasterThanTheTimerItselfCannotBeMet) {
   EXPECT_FALSE(comp.impossible.empty());
   EXPECT_TRUE(comp.standard.empty());
   EXPECT_NE(comp.impossible.find("own delays"), std::string::npos) << comp.impossible;
+}
+
+TEST(ModelEffectsTest, CompensationStaysWithinTheResistanceTheFamilyCanUse) {
+  // The bipolar bound is the notes' Vcc / 7.5e-7 ohms; the CMOS part's is ten thousand times
+  // larger.
+  EXPECT_NEAR(MaxTimingResistance(TimerModel::Bipolar, 15.0), 20e6, 1.0);
+  EXPECT_NEAR(MaxTimingResistance(TimerModel::Cmos, 15.0) / 20e6, 1e4, 1e-6);
+  EXPECT_EQ(MaxTimingResistance(TimerModel::Ideal, 9.0),
+            MaxTimingResistance(TimerModel::Cmos, 9.0));
+
+  // 17.6 Mohm at 15 V: the input currents halve the duty cycle, and meeting it would take far more.
+  const SimRequest needs_more =
+      Designed(ModeAstableAbove50, 0.05547, 0.678, TimerModel::Bipolar, 15.0);
+  const Compensation comp = Compensate(needs_more);
+  ASSERT_TRUE(comp.ok()) << comp.message;
+  EXPECT_FALSE(comp.met);
+  EXPECT_TRUE(comp.closest);
+  EXPECT_EQ(comp.impossible,
+            "The request needs a timing resistance above the largest the bipolar timer can use at "
+            "15 V (20M ohms); the closest values within it are shown.");
+  EXPECT_LE(comp.r1 + comp.r2, 20e6 * (1.0 + 1e-9));
+  EXPECT_TRUE(comp.result.simulated.frequency.has_value());
+
+  // At 5 V the same design is beyond the bound before any search: no simulation is run.
+  SimRequest beyond = needs_more;
+  beyond.vcc = 5.0;
+  const Compensation refused = Compensate(beyond);
+  EXPECT_EQ(refused.runs, 0);
+  EXPECT_FALSE(refused.closest);
+  EXPECT_NE(refused.impossible.find("above the largest the bipolar timer can use at 5 V"),
+            std::string::npos)
+      << refused.impossible;
+}
+
+TEST(ModelEffectsTest, CompensationStartsFromTheGivenRunAndSurvivesAFailedTrial) {
+  // A simulator that fails every run: the first run comes from the caller, the second fails, and
+  // the first's values come back as the closest.
+  const std::string dir = testing::TempDir() + "timer555-failing-XXXXXX";
+  std::string pattern = dir;
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const std::string program = pattern + "/ngspice";
+  std::ofstream(program) << "#!/bin/sh\necho 'doAnalyses: TRAN:  Timestep too small'\nexit 0\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+
+  const SimRequest request = Designed(ModeAstableBelow50, 1000.0, 0.25, TimerModel::Bipolar);
+  const SimResult first = Simulate(request);
+  ASSERT_TRUE(first.ok()) << first.message;
+  RunOptions failing;
+  failing.program = program;
+  const Compensation comp = Compensate(request, first, failing);
+  std::filesystem::remove_all(pattern);
+  ASSERT_TRUE(comp.ok()) << comp.message;
+  EXPECT_FALSE(comp.met);
+  EXPECT_TRUE(comp.closest);
+  EXPECT_EQ(comp.runs, 2);
+  EXPECT_EQ(comp.r1, request.r1);
+  EXPECT_EQ(comp.result.simulated.frequency, first.simulated.frequency);
+  EXPECT_EQ(comp.impossible,
+            "A trial simulation failed: the simulator could not follow the circuit's switching; "
+            "the closest values before it are shown.");
 }
 
 TEST(ModelEffectsTest, SupplyRangesFollowTheFamilies) {

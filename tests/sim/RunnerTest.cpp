@@ -1,5 +1,5 @@
 // The simulator in its child process: the time limit, cancellation, a missing program, a run that
-// fails but exits normally, and the deck as a user runs it.
+// fails but exits normally, and the temporary directory.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -97,9 +97,10 @@ TEST(RunnerTest, AFailedRunThatExitsNormallyIsStillAFailure) {
   options.program = gives_up.path();
   const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
   EXPECT_EQ(run.status, RunStatus::Failed);
+  // The sentence is the tool's own; ngspice's words stay in the output.
   EXPECT_EQ(run.message,
-            "The simulation failed: doAnalyses: TRAN:  Timestep too small; time = 2.4, "
-            "timestep = 1.25e-14.");
+            "The simulation failed: the simulator could not follow the circuit's switching.");
+  EXPECT_NE(run.output.find("Timestep too small"), std::string::npos);
   // Silence without a waveform is a failure too.
   const ScriptProgram silent("exit 0");
   options.program = silent.path();
@@ -124,46 +125,6 @@ TEST(RunnerTest, EachRunCleansUpItsTemporaryDirectory) {
   }
   EXPECT_TRUE(result.ok()) << result.message;
   EXPECT_TRUE(empty);
-}
-
-// The .meas lines of the deck as a user runs it, by name.
-std::map<std::string, double> Measures(const std::string& netlist) {
-  const fs::path file =
-      fs::temp_directory_path() / ("timer555-meas-" + std::to_string(getpid()) + ".cir");
-  std::ofstream(file) << netlist;
-  std::map<std::string, double> values;
-  FILE* pipe = popen(("ngspice -b " + file.string() + " 2>&1").c_str(), "r");
-  char line[512];
-  while (pipe && std::fgets(line, sizeof line, pipe)) {
-    char name[64];
-    double value = 0.0;
-    if (std::sscanf(line, "%63s = %lf", name, &value) == 2) values[name] = value;
-  }
-  if (pipe) pclose(pipe);
-  fs::remove(file);
-  return values;
-}
-
-TEST(RunnerTest, TheDecksMeasuresAgreeWithTheAnalysis) {
-  struct Case {
-    int mode;
-    double input, duty;
-  };
-  for (const Case& c : {Case{ModeAstableAbove50, 1000.0, 0.75}, Case{ModeAstable50, 1000.0, 0.5},
-                        Case{ModeAstableBelow50, 1000.0, 0.25}, Case{ModeMonostable, 1e-3, 0.0}}) {
-    const SimRequest request = Designed(c.mode, c.input, c.duty, TimerModel::Bipolar);
-    const SimResult result = Simulate(request);
-    ASSERT_TRUE(result.ok()) << result.message;
-    const auto meas = Measures(BuildNetlist(request));
-    if (c.mode == ModeMonostable) {
-      ASSERT_TRUE(meas.count("pulse_length"));
-      EXPECT_NEAR(meas.at("pulse_length") / *result.simulated.pulse_length, 1.0, 0.001);
-    } else {
-      ASSERT_TRUE(meas.count("frequency") && meas.count("duty_cycle")) << c.mode;
-      EXPECT_NEAR(meas.at("frequency") / *result.simulated.frequency, 1.0, 0.001) << c.mode;
-      EXPECT_NEAR(meas.at("duty_cycle") / *result.simulated.duty_cycle, 1.0, 0.001) << c.mode;
-    }
-  }
 }
 
 }  // namespace

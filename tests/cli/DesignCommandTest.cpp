@@ -45,6 +45,12 @@ const RefusalCase kRefusals[] = {
     {{"--mode", "4"},                                             "Pulse length not entered."},
     {{"--mode", "3", "--frequency", "1000"},                      "Duty cycle not entered."},
     {{"--mode", "1", "--frequency", "0.009", "--duty", "75"},     "Frequency not realistic."},
+    // An option given an empty value is an empty field, wherever it stands.
+    {{"--mode", "1", "--frequency=", "--duty=75"},                "Frequency not entered."},
+    {{"--mode", "1", "--frequency", "", "--duty", "75"},          "Frequency not entered."},
+    {{"--mode", "3", "--duty=", "--frequency", "1000"},           "Duty cycle not entered."},
+    {{"--mode", "3", "--frequency", "1000", "--duty="},           "Duty cycle not entered."},
+    {{"--mode", "4", "--pulse="},                                 "Pulse length not entered."},
     {{"--mode", "1", "--frequency", "2000001", "--duty", "75"},   "Frequency not realistic."},
     {{"--mode", "2", "--frequency", "."},                         "Frequency not realistic."},
     {{"--mode", "1", "--frequency", "1000", "--duty", "50"},      "Duty cycle not realistic for this mode."},

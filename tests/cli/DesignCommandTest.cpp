@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "support/CaseName.h"
 
 namespace t555::cli::test {
 namespace {
@@ -44,13 +45,13 @@ const RefusalCase kRefusals[] = {
     {{"--mode", "1", "--duty", "75"},                             "Frequency not entered."},
     {{"--mode", "4"},                                             "Pulse length not entered."},
     {{"--mode", "3", "--frequency", "1000"},                      "Duty cycle not entered."},
-    {{"--mode", "1", "--frequency", "0.009", "--duty", "75"},     "Frequency not realistic."},
     // An option given an empty value is an empty field, wherever it stands.
     {{"--mode", "1", "--frequency=", "--duty=75"},                "Frequency not entered."},
     {{"--mode", "1", "--frequency", "", "--duty", "75"},          "Frequency not entered."},
     {{"--mode", "3", "--duty=", "--frequency", "1000"},           "Duty cycle not entered."},
     {{"--mode", "3", "--frequency", "1000", "--duty="},           "Duty cycle not entered."},
     {{"--mode", "4", "--pulse="},                                 "Pulse length not entered."},
+    {{"--mode", "1", "--frequency", "0.009", "--duty", "75"},     "Frequency not realistic."},
     {{"--mode", "1", "--frequency", "2000001", "--duty", "75"},   "Frequency not realistic."},
     {{"--mode", "2", "--frequency", "."},                         "Frequency not realistic."},
     {{"--mode", "1", "--frequency", "1000", "--duty", "50"},      "Duty cycle not realistic for this mode."},
@@ -68,7 +69,8 @@ const RefusalCase kRefusals[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesignRefusalTest, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Cases, DesignRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return ::t555::test::ArgsName(info.param.args); });
 
 TEST(DesignCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
   for (const QStringList& args :
@@ -192,7 +194,8 @@ const DesignCase kDesigns[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesignResultTest, ::testing::ValuesIn(kDesigns));
+INSTANTIATE_TEST_SUITE_P(Cases, DesignResultTest, ::testing::ValuesIn(kDesigns),
+                         [](const auto& info) { return ::t555::test::CaseName(info.param.what); });
 
 // The 50 % circuit across the frequencies the window accepts: the printed components, put into
 // the circuit's formulas, give the requested frequency and equal times.

@@ -180,15 +180,11 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
                          2 * table_->frameWidth());
 
   compensate_button_ = new QPushButton(QStringLiteral("Compensate"), this);
-  compensate_button_->setToolTip(
-      QStringLiteral("Adjust R1 and R2, keeping C1, until the simulated circuit meets the "
-                     "request within 0.5 %"));
   compensation_text_ = new QLabel(this);
   compensation_text_->setWordWrap(true);
   compensation_text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   compensation_text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   apply_button_ = new QPushButton(QStringLiteral("Apply"), this);
-  apply_button_->setToolTip(QStringLiteral("Store the compensated R1 and R2 in the design"));
   auto* compensation_box = new QGroupBox(QStringLiteral("Compensation"), this);
   auto* compensation_layout = new QVBoxLayout(compensation_box);
   compensation_layout->addWidget(compensation_text_, 1);
@@ -225,6 +221,7 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   connect(&job_, &SimulationJob::CompensationFinished, this, &SimulationWindow::ShowCompensation);
 
   ClearFigures();
+  ClearCompensation();
   status_->setText(QString::fromLatin1(kNoDesign));
   UpdateActions();
 }
@@ -281,9 +278,17 @@ void SimulationWindow::ClearFigures() {
 
 void SimulationWindow::ClearCompensation() {
   compensated_.reset();
-  compensation_text_->setText(QStringLiteral(
-      "Compensate keeps C1 and adjusts R1 and R2 until the simulated circuit meets the "
-      "request."));
+  // The one-shot times with R1 alone.
+  const QString resistors =
+      design_ && design_->mode == 4 ? QStringLiteral("R1") : QStringLiteral("R1 and R2");
+  compensation_text_->setText(QStringLiteral("Compensate keeps C1 and adjusts %1 until the "
+                                             "simulated circuit meets the request.")
+                                  .arg(resistors));
+  compensate_button_->setToolTip(QStringLiteral("Adjust %1, keeping C1, until the simulated "
+                                                "circuit meets the request within 0.5 %")
+                                     .arg(resistors));
+  apply_button_->setToolTip(
+      QStringLiteral("Store the compensated %1 in the design").arg(resistors));
 }
 
 void SimulationWindow::ShowResult(const sim::SimResult& result) {

@@ -194,14 +194,36 @@ std::string LeftOver(const CLI::App& app) {
 
 // CLI11 names the option first in these messages: "--duty: 1 required TEXT missing" when the
 // line ends where the value should be, "json was given a disallowed flag override" for a flag
-// given a value.
-std::string ValueMismatch(const CLI::ArgumentMismatch& error) {
+// given a value. An option left out of --help has no name there, so a missing value is named
+// after the line's last word, the option that ran out of words.
+std::string ValueMismatch(const CLI::ArgumentMismatch& error, std::span<const std::string> args) {
   const std::string what = error.what();
   std::string name = what.substr(0, what.find_first_of(": "));
   if (name.rfind("--", 0) != 0) name = "--" + name;
   if (what.find("flag override") != std::string::npos) return name + " takes no value";
-  if (what.find("missing") != std::string::npos) return name + " needs a value";
+  if (what.find("missing") != std::string::npos && !args.empty()) {
+    return args.back().substr(0, args.back().find('=')) + " needs a value";
+  }
   return what;
+}
+
+// The options of the input fields. CLI11 reads `--frequency=` as the option without its value
+// and takes the next word for it; given '=' and nothing after it, a field's option is an empty
+// field, which the design reads as the window reads an empty field ("Frequency not entered.").
+constexpr std::string_view kFieldOptions[] = {"--frequency", "--duty", "--pulse"};
+
+std::vector<std::string> WithEmptyFieldsSpelledOut(std::span<const std::string> args) {
+  std::vector<std::string> out;
+  for (const std::string& arg : args) {
+    const std::string_view name = std::string_view(arg).substr(0, arg.size() - 1);
+    if (arg.ends_with('=') && std::ranges::find(kFieldOptions, name) != std::end(kFieldOptions)) {
+      out.emplace_back(name);
+      out.emplace_back();
+    } else {
+      out.push_back(arg);
+    }
+  }
+  return out;
 }
 
 void Check(const std::string& why) {
@@ -429,7 +451,8 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
   CLI::App app;
   MakeApp(app, outcome.line);
   // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  const std::vector<std::string> spelled_out = WithEmptyFieldsSpelledOut(args);
+  std::vector<std::string> reversed(spelled_out.rbegin(), spelled_out.rend());
   try {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -439,7 +462,7 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
   } catch (const CLI::ExtrasError&) {
     outcome.error = LeftOver(app);
   } catch (const CLI::ArgumentMismatch& e) {
-    outcome.error = ValueMismatch(e);
+    outcome.error = ValueMismatch(e, spelled_out);
   } catch (const CLI::ParseError& e) {
     outcome.error = e.what();
   }

@@ -15,12 +15,6 @@ constexpr double kLn3 = 1.0986122886681098;
 // The search keeps dividing C1 until the timing resistance is at least this large.
 constexpr double kMinTimingResistance = 5000.0;
 constexpr double kCapDivisor = 10.0;
-// Absolute, in seconds of low-time residual: coarse at high frequencies on purpose.
-constexpr double kResidualTolerance = 1e-6;
-constexpr int kScanLimit = 500;
-// Far more halvings than a double interval can take; past this the residual never met the
-// tolerance and the search gives up instead of spinning.
-constexpr int kMaxBisectionSteps = 10000;
 constexpr const char* kSolutionNotFound = "Solution not found.";
 
 bool IsPositiveFinite(double x) {
@@ -36,7 +30,6 @@ struct Trial {
   double r1 = 0.0;
   double r2 = 0.0;
   double tested = 0.0;  // the resistance that has to reach 5000 ohms
-  bool found = true;    // the 50 % circuit: an R2 was found
 };
 using TrialFn = Trial (*)(const DesignState& state);
 
@@ -49,7 +42,7 @@ SearchResult SearchCapacitor(DesignState& state, TrialFn trial_for) {
     const Trial trial = trial_for(state);
     if (!std::isfinite(trial.r1)) return NotFound();
     state.R1 = trial.r1;
-    if (!trial.found || !std::isfinite(trial.r2)) return NotFound();
+    if (!std::isfinite(trial.r2)) return NotFound();
     state.R2 = trial.r2;
     if (trial.tested >= kMinTimingResistance) return {true, {}};
     const double smaller = state.C1 / kCapDivisor;
@@ -84,31 +77,13 @@ Trial MonostableTrial(const DesignState& state) {
   return trial;
 }
 
+// R1 gives the high time 1 / (2 f); R2 in the fixed ratio to it gives the same low time.
 Trial Astable50Trial(const DesignState& state) {
   Trial trial;
   trial.r1 = 1.0 / (kLn2 * 2.0 * state.Frequency * state.C1);
-  if (!std::isfinite(trial.r1)) return trial;
-  const RootSearch r2 =
-      FindR2For50({trial.r1, state.C1, state.HighTime}, 1.0, std::trunc(trial.r1 / 2.0));
-  trial.found = r2.found;
-  trial.r2 = r2.root;
+  trial.r2 = kFiftyPercentR2Ratio * trial.r1;
   trial.tested = trial.r1 + trial.r2;
   return trial;
-}
-
-RootSearch Bisect(const LowTimeTarget& target, double lower, double upper, double f_lower) {
-  for (int step = 0; step < kMaxBisectionSteps; ++step) {
-    const double middle = (lower + upper) / 2.0;
-    const double f_middle = LowTimeError(target, middle);
-    if (std::fabs(f_middle) < kResidualTolerance) return {true, middle};
-    if (f_middle * f_lower > 0.0) {
-      lower = middle;
-      f_lower = f_middle;
-    } else {
-      upper = middle;
-    }
-  }
-  return {};
 }
 
 }  // namespace
@@ -145,27 +120,6 @@ bool IsUsableTiming(int mode, Times times) {
   if (!IsPositiveFinite(times.high)) return false;
   if (mode == ModeMonostable) return true;
   return IsPositiveFinite(times.low) && std::isfinite(1.0 / (times.high + times.low));
-}
-
-double LowTimeError(const LowTimeTarget& target, double x) {
-  return TimesFromComponents(ModeAstable50, target.r1, x, target.c1).low - target.high_time;
-}
-
-RootSearch FindR2For50(const LowTimeTarget& target, double lower, double upper) {
-  const double f_lower = LowTimeError(target, lower);
-  const double f_upper = LowTimeError(target, upper);
-  if (std::fabs(f_lower) < kResidualTolerance) return {true, lower};
-  if (std::fabs(f_upper) < kResidualTolerance) return {true, upper};
-  if (f_lower * f_upper < 0.0) return Bisect(target, lower, upper, f_lower);
-  // Each pass tests only the midpoints the coarser passes skipped.
-  for (int n = 2; n <= kScanLimit; n *= 2) {
-    const double step = (upper - lower) / n;
-    for (int i = 1; i <= n / 2; ++i) {
-      const double x = lower + (2 * i - 1) * step;
-      if (LowTimeError(target, x) * f_lower < 0.0) return Bisect(target, lower, x, f_lower);
-    }
-  }
-  return {};
 }
 
 SearchResult CalcAstableAbove50(DesignState& state) {

@@ -52,25 +52,10 @@ SearchResult CalcMonostable(DesignState& state);
 // The search of state.DesignMode; any other mode does nothing and fails quietly.
 SearchResult CalcForMode(DesignState& state);
 
-// --- the 50 % circuit's R2: the root of its low-time residual ---
+// --- the 50 % circuit's R2 ---
 
-// The fixed part of the residual: R1, C1 and the high time the low time has to match.
-struct LowTimeTarget {
-  double r1 = 0.0;
-  double c1 = 0.0;
-  double high_time = 0.0;
-};
-
-// Low time with R2 = x minus the high time, in seconds.
-double LowTimeError(const LowTimeTarget& target, double x);
-
-struct RootSearch {
-  bool found = false;
-  double root = 0.0;
-};
-// An R2 in [lower, upper] whose residual is within 1e-6 s: the ends, else a bisection on a sign
-// change (found by scanning ever finer points when the ends have the same sign). The bisection
-// gives up after a bounded number of halvings.
-RootSearch FindR2For50(const LowTimeTarget& target, double lower, double upper);
+// R2 / R1 for equal high and low times: the root x of ln((2 - x) / (1 - 2x)) * x / (1 + x) = ln 2
+// on 0 < x < 1/2. It does not depend on R1 or C1, so R2 is exact for every frequency.
+inline constexpr double kFiftyPercentR2Ratio = 0.42333632728275138;
 
 }  // namespace t555

@@ -292,7 +292,8 @@ TEST_P(BadValueDialogTest, EveryBadTextIsRefusedAndTheRecomputationStaysFinite) 
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMode, BadValueDialogTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(EachMode, BadValueDialogTest, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "mode" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace t555::test

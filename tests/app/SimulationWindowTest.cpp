@@ -215,6 +215,7 @@ TEST_F(SimulationWindowTest, TheWindowFollowsTheDesignAndShowsTheFigures) {
   EXPECT_EQ(window.Shown()->request.model, sim::TimerModel::Bipolar);
   EXPECT_EQ(window.Shown()->request.vcc, 9.0);
   EXPECT_EQ(window.Shown()->request.r1, S().R1);
+  EXPECT_TRUE(window.CompensationText()->text().contains(QStringLiteral("R1 and R2")));
   ASSERT_EQ(window.Table()->rowCount(), 5);
   EXPECT_EQ(window.Table()->verticalHeaderItem(0)->text(), QStringLiteral("Frequency"));
   EXPECT_EQ(window.Table()->item(0, SimulationWindow::kIdealColumn)->text(),
@@ -259,6 +260,13 @@ TEST_F(SimulationWindowTest, TheWindowFollowsTheDesignAndShowsTheFigures) {
   EXPECT_EQ(window.Table()->verticalHeaderItem(0)->text(), QStringLiteral("Pulse length"));
   EXPECT_EQ(window.Table()->item(0, SimulationWindow::kIdealColumn)->text(),
             QStringLiteral("500 ms"));
+  // The one-shot has no R2: what Compensate and Apply say speaks of R1 alone.
+  for (const QString& text :
+       {window.CompensationText()->text(), window.CompensateButton()->toolTip(),
+        window.ApplyButton()->toolTip()}) {
+    EXPECT_TRUE(text.contains(QStringLiteral("R1"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("R2"))) << text.toStdString();
+  }
 }
 
 TEST_F(SimulationWindowTest, ACompensatedDesignIsAppliedAndMeetsTheRequest) {

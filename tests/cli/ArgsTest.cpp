@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Args.h"
+#include "support/CaseName.h"
 
 namespace t555::cli {
 namespace {
@@ -60,6 +61,26 @@ TEST(ArgsTest, FieldTextsOfAnyLengthAreTakenAsTyped) {
   EXPECT_EQ(p.line.design.pulse, "0.000010924");
 }
 
+// A field's option with '=' and nothing after it, or with an empty word, is an empty field for the
+// design to refuse as the window does; the option without any value at the end of the line is a
+// usage error (in the refusal table below).
+TEST(ArgsTest, AnEmptyValueIsAnEmptyField) {
+  ParseOutcome p = Parse({"design", "--mode", "1", "--frequency=", "--duty=75"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.line.design.frequency, "");
+  EXPECT_EQ(p.line.design.duty, "75");
+  p = Parse({"simulate", "--mode", "3", "--duty", "", "--frequency", "1000"});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.line.design.duty, "");
+  EXPECT_EQ(p.line.design.frequency, "1000");
+  p = Parse({"render", "design", "--mode", "4", "--out", "d.png", "--pulse="});
+  ASSERT_TRUE(p.ok()) << p.error;
+  EXPECT_EQ(p.line.design.pulse, "");
+  // Other options keep needing a text.
+  p = Parse({"design", "--mode", "1", "--c1=", "--json"});
+  EXPECT_EQ(p.error, "--c1 needs a value");
+}
+
 TEST(ArgsTest, HelpWinsAndNoArgumentsAskForIt) {
   EXPECT_EQ(Parse({}).line.command, Command::Help);
   EXPECT_EQ(Parse({"design", "--mode", "9", "--help"}).line.command, Command::Help);
@@ -85,6 +106,8 @@ const BadCase kBadCases[] = {
     {{"draw"},                                                  "unknown command 'draw'"},
     {{"design", "--mode", "5"},                                 "unknown mode '5'"},
     {{"design", "--mode", "1", "--frequency"},                  "--frequency needs a value"},
+    {{"simulate", "--mode", "4", "--pulse"},                    "--pulse needs a value"},
+    {{"render", "design", "--out", "x.png", "--mode"},          "--mode needs a value"},
     {{"design", "--mode", "--frequency", "1000"},               "--mode needs a value"},
     {{"design", "--mode", "1", "--colour", "red"},              "unknown option '--colour'"},
     {{"design", "--mode", "1", "--out", "x.png"},               "unknown option '--out'"},
@@ -112,7 +135,8 @@ const BadCase kBadCases[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, ArgsRefusalTest, ::testing::ValuesIn(kBadCases));
+INSTANTIATE_TEST_SUITE_P(Cases, ArgsRefusalTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) { return ::t555::test::ArgsName(info.param.args); });
 
 struct CapacitanceCase {
   const char* text;

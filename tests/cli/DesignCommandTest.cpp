@@ -4,12 +4,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cli/RunCli.h"
+#include "support/CaseName.h"
 
 namespace t555::cli::test {
 namespace {
@@ -43,6 +45,12 @@ const RefusalCase kRefusals[] = {
     {{"--mode", "1", "--duty", "75"},                             "Frequency not entered."},
     {{"--mode", "4"},                                             "Pulse length not entered."},
     {{"--mode", "3", "--frequency", "1000"},                      "Duty cycle not entered."},
+    // An option given an empty value is an empty field, wherever it stands.
+    {{"--mode", "1", "--frequency=", "--duty=75"},                "Frequency not entered."},
+    {{"--mode", "1", "--frequency", "", "--duty", "75"},          "Frequency not entered."},
+    {{"--mode", "3", "--duty=", "--frequency", "1000"},           "Duty cycle not entered."},
+    {{"--mode", "3", "--frequency", "1000", "--duty="},           "Duty cycle not entered."},
+    {{"--mode", "4", "--pulse="},                                 "Pulse length not entered."},
     {{"--mode", "1", "--frequency", "0.009", "--duty", "75"},     "Frequency not realistic."},
     {{"--mode", "1", "--frequency", "2000001", "--duty", "75"},   "Frequency not realistic."},
     {{"--mode", "2", "--frequency", "."},                         "Frequency not realistic."},
@@ -61,7 +69,8 @@ const RefusalCase kRefusals[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesignRefusalTest, ::testing::ValuesIn(kRefusals));
+INSTANTIATE_TEST_SUITE_P(Cases, DesignRefusalTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return ::t555::test::ArgsName(info.param.args); });
 
 TEST(DesignCommandTest, BadArgumentsGiveOneLineAndStatusTwo) {
   for (const QStringList& args :
@@ -157,8 +166,9 @@ const DesignCase kDesigns[] = {
      {{"c1", 1e-8}, {"cap_decade", 10}, {"r1", 72134.752}, {"duty_cycle", 0.5}},
      {{"caption", "Astable, Duty Cycle = 50%"}, {"duty_text", "50"}}},
     {"50 % at 2 MHz", {"--mode", "2", "--frequency", "2000000"},
-     {{"c1", 1e-11}, {"cap_decade", 13}, {"r1", 36067.376}, {"r2", 1}, {"high_time", 2.5e-7}},
-     {{"th_text", "tH = 0.2500us"}, {"tl_text", "tL = 0.2500us"}, {"c1_text", "10pF"}}},
+     {{"c1", 1e-10}, {"cap_decade", 12}, {"r1", 3606.7376}, {"r2", 1526.8630}, {"high_time", 2.5e-7}},
+     {{"th_text", "tH = 0.2500us"}, {"tl_text", "tL = 0.2500us"}, {"c1_text", "100pF"},
+      {"r1_text", "3.607K"}, {"r2_text", "1.527K"}}},
     {"a one-second pulse", {"--mode", "monostable", "--pulse", "1"},
      {{"c1", 1e-4}, {"cap_decade", 6}, {"r1", 9102.392}, {"r2", kNull}, {"pulse_length", 1},
       {"high_time", 1}, {"low_time", kNull}, {"frequency", kNull}, {"duty_cycle", kNull}},
@@ -184,7 +194,26 @@ const DesignCase kDesigns[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesignResultTest, ::testing::ValuesIn(kDesigns));
+INSTANTIATE_TEST_SUITE_P(Cases, DesignResultTest, ::testing::ValuesIn(kDesigns),
+                         [](const auto& info) { return ::t555::test::CaseName(info.param.what); });
+
+// The 50 % circuit across the frequencies the window accepts: the printed components, put into
+// the circuit's formulas, give the requested frequency and equal times.
+TEST(DesignCommandTest, FiftyPercentComponentsGiveTheRequestedFrequency) {
+  for (const char* frequency : {"0.01", "10000", "100000", "147000", "500000", "2000000"}) {
+    const QJsonObject o = DesignJson({"--mode", "2", "--frequency", frequency});
+    const double r1 = o.value("r1").toDouble();
+    const double r2 = o.value("r2").toDouble();
+    const double c1 = o.value("c1").toDouble();
+    const double high = kLn2 * r1 * c1;
+    const double low = std::log((r2 - 2.0 * r1) / (2.0 * r2 - r1)) * (r1 * r2 / (r1 + r2)) * c1;
+    EXPECT_NEAR(1.0 / (high + low) / std::atof(frequency), 1.0, 1e-4) << frequency;
+    EXPECT_NEAR(high / (high + low), 0.5, 1e-4) << frequency;
+    EXPECT_EQ(o.value("duty_cycle").toDouble(), 0.5) << frequency;
+    EXPECT_EQ(o.value("th_text").toString().mid(5), o.value("tl_text").toString().mid(5))
+        << frequency;
+  }
+}
 
 TEST(DesignCommandTest, ReportsStandardPairsToleranceAndWarnings) {
   CliResult raw;
@@ -205,14 +234,14 @@ TEST(DesignCommandTest, ReportsStandardPairsToleranceAndWarnings) {
   EXPECT_EQ(t.value("c_percent").toDouble(), 5.0);
   EXPECT_LT(t.value("frequency_min").toDouble(), t.value("frequency_max").toDouble());
   EXPECT_TRUE(t.value("pulse_min").isNull());
-  // Above the bipolar timer's 0.5 MHz, and 10 pF lost among the parasitics; both on stderr too.
+  // Above the bipolar timer's 0.5 MHz, and 100 pF lost among the parasitics; both on stderr too.
   const QJsonArray warnings = o.value("warnings").toArray();
   ASSERT_EQ(warnings.size(), 2);
   std::string expected_err;
   for (const QJsonValue& w : warnings) expected_err += w.toString().toStdString() + "\n";
   EXPECT_EQ(raw.err, expected_err);
   EXPECT_NE(expected_err.find("0.5 MHz"), std::string::npos);
-  EXPECT_NE(expected_err.find("C1 = 10pF"), std::string::npos);
+  EXPECT_NE(expected_err.find("C1 = 100pF"), std::string::npos);
 }
 
 TEST(DesignCommandTest, TheSummaryShowsWhatTheWindowShows) {

@@ -47,6 +47,8 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
              "19"}),
        "Supply out of range: the CMOS timer works from 2 to 18 V."},
       {Args({"--mode", "1", "--frequency", "3000000", "--duty", "75"}), "Frequency not realistic."},
+      {Args({"--mode", "4", "--pulse="}), "Pulse length not entered."},
+      {Args({"--mode", "3", "--frequency", "1000", "--duty", ""}), "Duty cycle not entered."},
   };
   for (const RefusalCase& c : cases) {
     const CliResult r = RunCli(c.args);

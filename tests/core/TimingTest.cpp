@@ -45,8 +45,8 @@ constexpr SearchCase kSearchCases[] = {
     {"above50_1kHz",  1, 1000.0, 0.75, 1e-6, 8,  1e-7,  9,  7213.475204,  3606.737602,  1e-6},
     {"below50_1kHz",  3, 1000.0, 0.25, 1e-6, 8,  1e-7,  9,  3606.737602,  10820.212807, 1e-6},
     {"mono_1s",       4, 1.0,    0.0,  1e-3, 5,  1e-4,  6,  9102.392266,  0.0,          1e-6},
-    {"fifty_1kHz",    2, 1000.0, 0.0,  1e-8, 10, 1e-8,  10, 72134.752044, 30537.0,      5.0},
-    {"fifty_2MHz",    2, 2e6,    0.0,  1e-8, 10, 1e-11, 13, 36067.376022, 1.0,          0.0},
+    {"fifty_1kHz",    2, 1000.0, 0.0,  1e-8, 10, 1e-8,  10, 72134.752044, 30537.261000, 1e-6},
+    {"fifty_2MHz",    2, 2e6,    0.0,  1e-8, 10, 1e-10, 12, 3606.737602,  1526.863050,  1e-6},
 };
 // clang-format on
 
@@ -104,8 +104,56 @@ TEST(CapacitorSearch, FiftyPercentFixesDutyCycleAndMatchesTheTimes) {
   EXPECT_DOUBLE_EQ(state.HighTime, 0.0005);
   EXPECT_EQ(state.LowTime, state.HighTime);
   const Times times = TimesFromComponents(2, state.R1, state.R2, state.C1);
-  EXPECT_NEAR(times.low, 0.0005, 1e-6);
-  EXPECT_NEAR(times.high, 0.0005, 1e-12);
+  EXPECT_NEAR(times.low, 0.0005, 1e-15);
+  EXPECT_NEAR(times.high, 0.0005, 1e-15);
+}
+
+struct FiftyCase {
+  double frequency;
+  double c1;  // the decade the search stops at, from the design page's 10 nF
+  int decade;
+};
+
+// The accepted range, with the frequencies where a tolerance in seconds went wrong (from 10 kHz
+// up) and the decades the resistance threshold picks.
+// clang-format off
+constexpr FiftyCase kFiftyCases[] = {
+    {0.01,      1e-8,  10}, {0.5,      1e-8,  10}, {1.0,      1e-8,  10}, {147.0,    1e-8,  10},
+    {1000.0,    1e-8,  10}, {10e3,     1e-8,  10}, {20534.0,  1e-8,  10}, {20535.0,  1e-9,  11},
+    {100e3,     1e-9,  11}, {147e3,    1e-9,  11}, {123456.7, 1e-9,  11}, {500e3,    1e-10, 12},
+    {1e6,       1e-10, 12}, {2e6,      1e-10, 12},
+};
+// clang-format on
+
+// Frequency and duty cycle computed back from the components the design holds, with the circuit's
+// own low-time formula written out here.
+TEST(CapacitorSearch, FiftyPercentComponentsGiveTheRequestOverTheWholeRange) {
+  for (const FiftyCase& c : kFiftyCases) {
+    SCOPED_TRACE(c.frequency);
+    DesignState state = StateFor(2, c.frequency, 0.0, 1e-8, 10);
+    ASSERT_TRUE(CalcAstable50(state).ok());
+    EXPECT_DOUBLE_EQ(state.C1, c.c1);
+    EXPECT_EQ(state.CapDecade, c.decade);
+    const double r1 = state.R1;
+    const double r2 = state.R2;
+    const double high = std::numbers::ln2 * r1 * state.C1;
+    const double low =
+        std::log((r2 - 2.0 * r1) / (2.0 * r2 - r1)) * (r1 * r2 / (r1 + r2)) * state.C1;
+    EXPECT_NEAR(1.0 / (high + low) / c.frequency, 1.0, 1e-4);
+    EXPECT_NEAR(high / (high + low), 0.5, 1e-4);
+    EXPECT_GE(r1 + r2, 5000.0);
+    EXPECT_LT(r2, r1 / 2.0);
+    EXPECT_EQ(state.HighTime, 1.0 / (2.0 * c.frequency));
+    EXPECT_EQ(state.LowTime, state.HighTime);
+  }
+}
+
+// The ratio itself: equal times to the last digits, and R2 a hair off it already unequal.
+TEST(CapacitorSearch, FiftyPercentRatioGivesEqualTimes) {
+  const Times exact = TimesFromComponents(2, 1.0, kFiftyPercentR2Ratio, 1.0);
+  EXPECT_NEAR(exact.low / exact.high, 1.0, 1e-14);
+  const Times off = TimesFromComponents(2, 1.0, kFiftyPercentR2Ratio * (1.0 + 1e-9), 1.0);
+  EXPECT_GT(off.low / off.high - 1.0, 1e-10);
 }
 
 struct UnboundedCase {
@@ -154,46 +202,16 @@ TEST(CapacitorSearch, OtherModesDoNothingQuietly) {
   EXPECT_EQ(state.R1, 0.0);
 }
 
-// Near the pole at R1 / 2 neighbouring resistances differ by far more than 1e-6 s in low time, so a
-// bisection towards a root there can never settle and has to give up.
-TEST(FindR2For50, BisectionThatCannotMeetTheToleranceGivesUp) {
-  const LowTimeTarget target{100.0, 1e3, 9e5};
-  ASSERT_LT(LowTimeError(target, 1.0), 0.0);
-  ASSERT_GT(LowTimeError(target, 50.0 - 1e-12), 0.0);
-  EXPECT_FALSE(FindR2For50(target, 1.0, 50.0 - 1e-12).found);
-}
-
-// Arrow steps can raise C1 until R1 lies between 0.5 and 2 ohms, where the residual at the lower
-// end is undefined and no sign change can be found.
-TEST(CapacitorSearch, FiftyPercentWithoutRootKeepsWhatItReached) {
-  DesignState state = StateFor(2, 1000.0, 0.0, 0.0005 / (std::numbers::ln2 * 1.5), 3);
-  state.R2 = 470.0;
-  const double c1 = state.C1;
-  const SearchResult result = CalcAstable50(state);
-  EXPECT_EQ(result.error, "Solution not found.");
-  EXPECT_NEAR(state.R1, 1.5, 1e-12);
-  EXPECT_EQ(state.R2, 470.0);
-  EXPECT_EQ(state.C1, c1);
-  EXPECT_EQ(state.CapDecade, 3);
-}
-
-TEST(FindR2For50, ResidualWithinToleranceAtTheEndsIsTakenAsIs) {
-  // 2 MHz with C1 = 1e-11: the lower end already lies within 1e-6 s.
-  const double r1 = 1.0 / (std::numbers::ln2 * 4e6 * 1e-11);
-  const RootSearch at_lower = FindR2For50({r1, 1e-11, 2.5e-7}, 1.0, std::trunc(r1 / 2.0));
-  ASSERT_TRUE(at_lower.found);
-  EXPECT_EQ(at_lower.root, 1.0);
-}
-
-TEST(FindR2For50, ScansForASignChangeWhenTheEndsAgree) {
-  // The interval runs past R1 / 2 where the residual's logarithm is undefined, so the ends give no
-  // sign change; the scan finds a point below the root's far side.
-  const double r1 = 72134.75;
-  const LowTimeTarget target{r1, 1e-8, 0.0005};
-  const RootSearch root = FindR2For50(target, 1.0, r1);
-  ASSERT_TRUE(root.found);
-  EXPECT_LT(std::fabs(LowTimeError(target, root.root)), 1e-6);
-  EXPECT_NEAR(root.root / r1, 0.4233, 1e-3);
+// Arrow steps can raise C1 until R1 is an ohm or two; R2 in its ratio still exists there, and the
+// search divides C1 on until the resistances reach 5000 ohms.
+TEST(CapacitorSearch, FiftyPercentFromAFarTooLargeCapacitor) {
+  DesignState state = StateFor(2, 1000.0, 0.0, 1e-3, 5);
+  ASSERT_NEAR(1.0 / (std::numbers::ln2 * 2000.0 * state.C1), 0.72, 0.01);
+  ASSERT_TRUE(CalcAstable50(state).ok());
+  EXPECT_DOUBLE_EQ(state.C1, 1e-7);
+  EXPECT_EQ(state.CapDecade, 9);
+  EXPECT_NEAR(state.R1, 7213.475204, 1e-6);
+  EXPECT_NEAR(state.R2, 3053.726100, 1e-6);
 }
 
 struct TimingCase {

@@ -222,7 +222,7 @@ TEST_F(DesignTest, CalculateDrawsValuesAndWaveformThenSnapshots) {
 
 TEST_F(DesignTest, FailedSearchDrawsNothingAndKeepsTheSnapshot) {
   ChooseMode(2, "1000", "50");
-  state.C1 = 0.0005 / (0.6931471805599453 * 1.5);  // R1 of 1.5 ohms: no R2 can be found
+  state.C1 = 0.0;  // nothing to divide: the search cannot reach 5000 ohms
   content.Clear();
   EXPECT_FALSE(Calculate(ws));
   EXPECT_EQ(errors, std::vector<std::string>{"Solution not found."});

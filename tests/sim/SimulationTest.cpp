@@ -8,6 +8,7 @@
 #include "core/Timing.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "support/CaseName.h"
 
 namespace t555::sim {
 namespace {
@@ -53,7 +54,11 @@ INSTANTIATE_TEST_SUITE_P(FourCircuitsThreeSpeeds, IdealModelTest, testing::Value
     IdealCase{ModeAstableBelow50, 1.0,    0.25}, IdealCase{ModeAstableBelow50, 1e3, 0.25},
     IdealCase{ModeAstableBelow50, 1e5,    0.25},
     IdealCase{ModeMonostable,     1.0,    0.0},  IdealCase{ModeMonostable,     1e-3, 0.0},
-    IdealCase{ModeMonostable,     1e-5,   0.0}));
+    IdealCase{ModeMonostable,     1e-5,   0.0}),
+    [](const auto& info) {
+      return "mode" + std::to_string(info.param.mode) + "_at_" +
+             ::t555::test::NumberName(info.param.first_input);
+    });
 // clang-format on
 
 }  // namespace

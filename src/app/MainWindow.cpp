@@ -235,12 +235,15 @@ void TfmMain::FormShow() {
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
   State().AppDir = dir.toStdString();
 
-  State().TermsAccepted =
+  const bool accepted =
       options_.terms_check ? options_.terms_check(dir) : RunTermsCheck(dir, ConfigDir());
-  if (!State().TermsAccepted) {
+  window::Effects effects = session_.TermsSettled(accepted);
+  if (effects.close) {
     // Declined: the window closes once it has been shown, which ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    effects.close = false;
   }
+  Apply(effects);
 }
 
 QString TfmMain::ConfigDir() const {
@@ -341,7 +344,7 @@ void TfmMain::Image4MouseDown(int x, int /*y*/) {
 
 void TfmMain::RunAdjustDialog() {
   {
-    TfmAdjust dialog(State(), this);
+    TfmAdjust dialog(session_, this);
     dialog.exec();
   }
   Apply(session_.ComponentValueClosed());

@@ -21,8 +21,8 @@ QFont DialogFont() {
 
 }  // namespace
 
-TfmAdjust::TfmAdjust(DesignState& state, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), state_(state) {
+TfmAdjust::TfmAdjust(window::Session& session, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), session_(session) {
   setFixedSize(193, 45);
   move(309, 239);
   setFont(DialogFont());
@@ -31,7 +31,7 @@ TfmAdjust::TfmAdjust(DesignState& state, QWidget* parent)
   frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
   frame->setGeometry(0, 0, 193, 45);
 
-  view_ = OpenAdjust(state_);
+  view_ = session_.ComponentValueView();
   label1_ = new QLabel(QString::fromStdString(view_.name), this);
   label1_->setGeometry(4, 14, 48, 18);
   num_edit1_ = new TNumEdit(this);
@@ -47,8 +47,9 @@ TfmAdjust::TfmAdjust(DesignState& state, QWidget* parent)
 }
 
 void TfmAdjust::BitBtn1Click() {
-  ApplyAdjust(view_, num_edit1_->text().toStdString(), state_,
-              [](const std::string& message) { ReportError(message); });
+  // A refusal's message shows while the dialog is still up.
+  const window::Effects effects = session_.ComponentValueOk(num_edit1_->text().toStdString());
+  for (const std::string& message : effects.messages) ReportError(message);
   accept();
 }
 

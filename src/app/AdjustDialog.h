@@ -1,10 +1,11 @@
 // The component value dialog: a small frameless box showing C1, R1 or R2 with its calculated value
-// split into number and unit. OK stores a typed value within +/- 20 % of the shown number.
+// split into number and unit, as the window's session offers it. OK hands the typed value to the
+// session, which stores it within +/- 20 % of the shown number.
 #pragma once
 
 #include <QDialog>
 
-#include "draw/Design.h"
+#include "window/Session.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class TfmAdjust : public QDialog {
   Q_OBJECT
 
  public:
-  TfmAdjust(DesignState& state, QWidget* parent = nullptr);
+  explicit TfmAdjust(window::Session& session, QWidget* parent = nullptr);
 
   QLabel* Label1() const { return label1_; }
   QLabel* Label2() const { return label2_; }
@@ -25,11 +26,11 @@ class TfmAdjust : public QDialog {
   QPushButton* BitBtn1() const { return bit_btn1_; }
   const AdjustView& View() const { return view_; }
 
-  // The OK button: checks and stores the typed value, then closes in every case.
+  // The OK button: the session checks and stores the typed value; the dialog closes in every case.
   void BitBtn1Click();
 
  private:
-  DesignState& state_;
+  window::Session& session_;
   AdjustView view_;
   QLabel* label1_ = nullptr;
   QLabel* label2_ = nullptr;

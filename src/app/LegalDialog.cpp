@@ -9,7 +9,6 @@
 
 #include "app/ErrorReport.h"
 #include "app/ImageControl.h"
-#include "data/Texts.h"
 #include "render/Fonts.h"
 
 namespace t555 {
@@ -42,28 +41,13 @@ TfmLegal::TfmLegal(QWidget* parent)
     accept();
   });
   connect(bit_btn2_, &QPushButton::clicked, this, &QDialog::reject);
-  DrawTerms();
+  window::DrawTerms(image1_->Canvas());
+  image1_->Refresh();
 }
 
 void TfmLegal::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   bit_btn1_->setFocus();
-}
-
-void TfmLegal::DrawTerms() {
-  Canvas& canvas = image1_->Canvas();
-  const int w = image1_->width();
-  const int h = image1_->height();
-  canvas.SetFontName("Comic Sans MS");
-  canvas.SetFontHeight(h / 12);
-  canvas.SetFontColor(kBlack);
-  canvas.SetBrushColor(kWhite);
-  const int line_h = canvas.TextHeight("Ably");
-  const TextLines& lines = SHLegal();
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    canvas.TextOut(w / 20, line_h / 2 + static_cast<int>(i) * line_h, lines[i]);
-  }
-  image1_->Refresh();
 }
 
 bool WriteTermsMarker(const QString& app_dir, QString* reason) {
@@ -105,20 +89,28 @@ bool KeepTermsMarker(const QString& app_dir, const QString& config_dir, QString*
   return false;
 }
 
+bool FileTermsMarker::Present() const {
+  return HasMarker(app_dir_) || HasMarker(config_dir_);
+}
+
+window::MarkerKept FileTermsMarker::Keep() {
+  QString reason;
+  if (KeepTermsMarker(app_dir_, config_dir_, &reason)) return {true, {}};
+  return {false, reason.toStdString()};
+}
+
 bool RunTermsCheck(const QString& app_dir, const QString& config_dir) {
-  if (HasMarker(app_dir) || HasMarker(config_dir)) return true;
-  bool accepted = false;
+  FileTermsMarker marker(app_dir, config_dir);
+  if (marker.Present()) return true;
+  bool agreed = false;
   {
     TfmLegal dialog;
     dialog.exec();
-    accepted = dialog.TermsAccepted();
+    agreed = dialog.TermsAccepted();
   }
-  if (!accepted) return false;
-  QString reason;
-  if (!KeepTermsMarker(app_dir, config_dir, &reason)) {
-    ReportError("Cannot write " + std::string(kTermsMarkerName) + " " + reason.toStdString() + ".");
-  }
-  return true;
+  const window::TermsAnswer answer = window::AnswerTerms(agreed, marker);
+  for (const std::string& message : answer.messages) ReportError(message);
+  return answer.accepted;
 }
 
 }  // namespace t555

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <utility>
+
+#include "window/Terms.h"
 
 class QPushButton;
 
@@ -13,7 +16,7 @@ namespace t555 {
 class ImageControl;
 
 // The marker's name in the program's or the configuration directory.
-inline constexpr const char* kTermsMarkerName = "timer555-terms-accepted.txt";
+using window::kTermsMarkerName;
 
 class TfmLegal : public QDialog {
   Q_OBJECT
@@ -30,7 +33,6 @@ class TfmLegal : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void DrawTerms();
   ImageControl* image1_ = nullptr;
   QPushButton* bit_btn1_ = nullptr;
   QPushButton* bit_btn2_ = nullptr;
@@ -41,6 +43,20 @@ class TfmLegal : public QDialog {
 // the dialog is shown, and "I Agree" keeps the marker (a failure to write it in either place is
 // reported, and the program goes on) and gives true.
 bool RunTermsCheck(const QString& app_dir, const QString& config_dir);
+
+// The marker as the desktop keeps it: a file in the program's directory, or else in the user's
+// configuration directory for the program.
+class FileTermsMarker : public window::TermsMarker {
+ public:
+  FileTermsMarker(QString app_dir, QString config_dir)
+      : app_dir_(std::move(app_dir)), config_dir_(std::move(config_dir)) {}
+  bool Present() const override;
+  window::MarkerKept Keep() override;
+
+ private:
+  QString app_dir_;
+  QString config_dir_;
+};
 
 // Writes the marker into `app_dir`, or, when that fails, into `config_dir` (created if missing).
 // When neither can be written, returns false and sets `reason` to the system's texts.

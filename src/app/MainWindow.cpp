@@ -69,9 +69,6 @@ constexpr const char* kCaptionFace = "Comic Sans MS";
 const int kWindowPoints = Scale120(10);   // 12
 const int kCaptionPoints = Scale120(12);  // 14
 
-constexpr int kCursorCapacitor = 22;
-constexpr int kCursorResistor = 23;
-
 QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setFont(WidgetFont(kWindowFace, kWindowPoints));
@@ -174,7 +171,7 @@ void TfmMain::EnsureInputPanel() {
                              options_.image_ratio);
   image3_->move(kImage3.Scaled().topLeft());
   num_edit1_ = MakeEdit(gb1_, kEdit1);
-  num_edit1_->setMaxLength(10);
+  num_edit1_->setMaxLength(window::kField1MaxLength);
   num_edit2_ = MakeEdit(gb1_, kEdit2);
 
   gb2_ = MakeGroup(this, "Adjust:", kGB2);
@@ -191,41 +188,36 @@ void TfmMain::EnsureInputPanel() {
                              options_.image_ratio);
   image5_->move(kImage5.Scaled().topLeft());
   for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->hide();
-  simulation_ = std::make_unique<SimulationLink>(this, state_, [this] { RecalcAfterAdjust(); });
+  simulation_ = std::make_unique<SimulationLink>(this, State(),
+                                                 [this] { Apply(session_.ComponentsStored()); });
   simulation_->AttachVout(image5_);
 
   setTabOrder(num_edit1_, num_edit2_);
   setTabOrder(num_edit2_, rb1_);
   setTabOrder(rb1_, rb2_);
 
-  for (ImageControl* image : {image3_, image5_}) image->Canvas().SetFontName(state_.UiFontName);
+  for (ImageControl* image : {image3_, image5_}) image->Canvas().SetFontName(State().UiFontName);
   image3_->SetImageSize(image3_->width(), ScaleTrunc(image3_->height()));
-  DrawCalculateFace(image3_->Canvas(), state_);
-
-  ws_.emplace(Workspace{state_, draw_, image2_->Canvas(), image5_->Canvas(),
-                        [](const std::string& message) { ReportError(message); }});
+  DrawCalculateFace(image3_->Canvas(), State());
 
   connect(image3_, &ImageControl::Clicked, this, &TfmMain::Image3Click);
   connect(image4_, &ImageControl::MouseDown, this, &TfmMain::Image4MouseDown);
+  // The session holds the fields' texts and the arrows' choice; every change reaches it.
+  connect(num_edit1_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { session_.FieldChanged(1, text.toStdString()); });
+  connect(num_edit2_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { session_.FieldChanged(2, text.toStdString()); });
+  connect(rb1_, &QRadioButton::toggled, this, [this](bool on) { session_.ChooseStep(on); });
 }
 
 void TfmMain::FormCreate() {
-  state_.ScaleFactor = kScaleFactor;
-  state_.CurrentPage = PageNone;
-  setWindowTitle(QString::fromStdString(state_.VersionText));
-  state_.UiFontName = "Comic Sans MS";
-  for (ImageControl* image : {image1_, image2_}) image->Canvas().SetFontName(state_.UiFontName);
-
   // The navigation bar takes 12 % of the client height; the content area the rest.
   const int bar_h = height() * 12 / 100;
   image1_->SetImageSize(width(), bar_h);
-  image1_->Canvas().SetFontName(state_.UiFontName);
   image2_->SetImageSize(width(), height() - bar_h);
   image2_->move(0, bar_h);
-  DrawNavigationBar(image1_->Canvas(), state_);
-  DrawTitlePage(image2_->Canvas(), state_);
-  image1_->Refresh();
-  image2_->Refresh();
+  for (ImageControl* image : {image1_, image2_}) image->Canvas().SetFontName(State().UiFontName);
+  Apply(session_.Create());
 }
 
 void TfmMain::showEvent(QShowEvent* event) {
@@ -238,19 +230,20 @@ void TfmMain::showEvent(QShowEvent* event) {
 
 void TfmMain::FormShow() {
   // The input panel does not exist yet: it is built hidden, its Calculate face drawn, on first use.
-  ShowInputPanel(false);
-
   QString dir = options_.app_dir;
   if (dir.isEmpty()) dir = QCoreApplication::applicationDirPath();
   if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
-  state_.AppDir = dir.toStdString();
+  State().AppDir = dir.toStdString();
 
-  state_.TermsAccepted =
+  const bool accepted =
       options_.terms_check ? options_.terms_check(dir) : RunTermsCheck(dir, ConfigDir());
-  if (!state_.TermsAccepted) {
+  window::Effects effects = session_.TermsSettled(accepted);
+  if (effects.close) {
     // Declined: the window closes once it has been shown, which ends the program.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    effects.close = false;
   }
+  Apply(effects);
 }
 
 QString TfmMain::ConfigDir() const {
@@ -273,49 +266,55 @@ void TfmMain::FormDestroy() {
   if (QFile::exists(font_file)) QFile::remove(font_file);
 }
 
-void TfmMain::RefreshImages() {
-  for (ImageControl* image : {image1_, image2_, image3_, image5_}) {
-    if (image != nullptr) image->Refresh();
+void TfmMain::Apply(const window::Effects& effects) {
+  for (const std::string& message : effects.messages) ReportError(message);
+  ShowView(session_.CurrentView());
+  if (effects.repaint_bar) image1_->Refresh();
+  if (effects.repaint_content) image2_->Refresh();
+  if (effects.repaint_vout && image5_ != nullptr) image5_->Refresh();
+  if (effects.design_changed && simulation_) simulation_->DesignChanged(effects.design_ok);
+  if (effects.open == window::Dialog::ComponentValue) RunAdjustDialog();
+  if (effects.close) close();
+}
+
+void TfmMain::ShowView(const window::View& view) {
+  const QString caption = QString::fromStdString(view.caption);
+  if (windowTitle() != caption) setWindowTitle(caption);
+  ShowPanel(view.panel);
+  if (num_edit1_ != nullptr) {
+    const QString t1 = QString::fromStdString(view.field1);
+    const QString t2 = QString::fromStdString(view.field2);
+    if (num_edit1_->text() != t1) num_edit1_->setText(t1);
+    if (num_edit2_->text() != t2) num_edit2_->setText(t2);
   }
+  SetContentPointer(view.pointer);
 }
 
-void TfmMain::PushInputs() {
+void TfmMain::ShowPanel(const window::PanelView& panel) {
+  if (!panel.visible && gb1_ == nullptr) return;  // built hidden, with these captions, when needed
   EnsureInputPanel();
-  state_.InputText1 = num_edit1_->text().toStdString();
-  state_.InputText2 = num_edit2_->text().toStdString();
+  for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->setVisible(panel.visible);
+  label2_->setEnabled(panel.duty_labels_enabled);
+  label3_->setEnabled(panel.duty_labels_enabled);
+  num_edit2_->setEnabled(panel.duty_enabled);
+  const auto set_label = [](QLabel* label, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    if (label->text() == shown) return;
+    label->setText(shown);
+    label->adjustSize();
+  };
+  set_label(label1_, panel.label1);
+  set_label(label4_, panel.unit_label);
 }
 
-void TfmMain::PullInputs() {
-  EnsureInputPanel();
-  const QString t1 = QString::fromStdString(state_.InputText1);
-  const QString t2 = QString::fromStdString(state_.InputText2);
-  if (num_edit1_->text() != t1) num_edit1_->setText(t1);
-  if (num_edit2_->text() != t2) num_edit2_->setText(t2);
-}
-
-void TfmMain::ShowInputPanel(bool show) {
-  if (!show && gb1_ == nullptr) return;  // built hidden, with these captions, when first needed
-  EnsureInputPanel();
-  gb1_->setVisible(show);
-  gb2_->setVisible(show);
-  gb3_->setVisible(show);
-  label2_->setEnabled(true);
-  label3_->setEnabled(true);
-  num_edit2_->setEnabled(true);
-  label1_->setText(QStringLiteral("Frequency"));
-  label1_->adjustSize();
-  label4_->setText(QStringLiteral("Hz"));
-  label4_->adjustSize();
-}
-
-void TfmMain::SetContentPointer(int pointer) {
+void TfmMain::SetContentPointer(window::Pointer pointer) {
   if (pointer == content_pointer_) return;
   content_pointer_ = pointer;
   // The two shapes are loaded from the resources the first time they are needed.
-  if (pointer == kCursorCapacitor) {
+  if (pointer == window::Pointer::Capacitor) {
     if (!capacitor_cursor_) capacitor_cursor_ = LoadCursor("capacitor", devicePixelRatioF());
     image2_->setCursor(*capacitor_cursor_);
-  } else if (pointer == kCursorResistor) {
+  } else if (pointer == window::Pointer::Resistor) {
     if (!resistor_cursor_) resistor_cursor_ = LoadCursor("resistor", devicePixelRatioF());
     image2_->setCursor(*resistor_cursor_);
   } else {
@@ -324,151 +323,31 @@ void TfmMain::SetContentPointer(int pointer) {
 }
 
 void TfmMain::Image1MouseDown(int x, int /*y*/) {
-  setWindowTitle(QString::fromStdString(state_.VersionText));
-  state_.DesignShown = false;
-  state_.DesignCalculated = false;
-  Canvas& content = image2_->Canvas();
-  if (state_.NavDesignRect.Left <= x && x <= state_.NavDesignRect.Right) {
-    ShowInputPanel(false);
-    ShowDesignMenu(content, state_);
-  } else if (state_.NavApplicationsRect.Left <= x && x <= state_.NavApplicationsRect.Right) {
-    ShowInputPanel(false);
-    ShowApplicationsMenu(content, state_);
-  } else if (state_.NavDataRect.Left <= x && x <= state_.NavDataRect.Right) {
-    ShowInputPanel(false);
-    ShowDataMenu(content, state_);
-  } else if (state_.NavQuitRect.Left <= x && x <= state_.NavQuitRect.Right) {
-    close();
-    return;
-  } else if (state_.NavHelpRect.Left <= x && x <= state_.NavHelpRect.Right) {
-    ShowInputPanel(false);
-    ShowHelpPage(content, state_);
-  }
-  image2_->Refresh();
-  if (simulation_) simulation_->DesignChanged(true);
-}
-
-void TfmMain::ShowDesignPageFor(int mode) {
-  PushInputs();
-  const DesignPageView view = ShowDesignPage(Work(), mode);
-  ShowInputPanel(true);
-  setWindowTitle(QString::fromStdString(view.caption));
-  label1_->setText(QString::fromStdString(view.label1));
-  label1_->adjustSize();
-  label4_->setText(QString::fromStdString(view.unit_label));
-  label4_->adjustSize();
-  num_edit2_->setEnabled(view.duty_enabled);
-  label2_->setEnabled(view.duty_labels_enabled);
-  label3_->setEnabled(view.duty_labels_enabled);
-  PullInputs();
+  Apply(session_.BarMouseDown(x));
 }
 
 void TfmMain::Image2MouseDown(int x, int y) {
-  if (state_.DesignShown) {
-    if (content_pointer_ == kCursorCapacitor) {
-      EditC1Value();
-    } else if (content_pointer_ == kCursorResistor) {
-      EditResistorValue();
-    }
-    return;
-  }
-  const int w2 = image2_->width();
-  const int h2 = image2_->height();
-  switch (state_.CurrentPage) {
-    case PageDesignMenu: {
-      int mode = 1;
-      if (x > w2 / 2) mode += 1;
-      if (y > h2 / 2) mode += 2;
-      state_.DesignMode = mode;
-      EnsureInputPanel();
-      num_edit1_->clear();
-      num_edit2_->clear();
-      Canvas& vout = image5_->Canvas();
-      vout.SetBrushColor(kWhite);
-      vout.FillRect(vout.ClipRect());
-      ShowDesignPageFor(mode);
-      state_.DesignShown = true;
-      break;
-    }
-    case PageApplicationsMenu:
-      state_.AppNumber = (y * 7) / h2 + 1 + (x > w2 / 2 ? 7 : 0);
-      ShowApplicationPage(Work());
-      setWindowTitle(QString::fromStdString(state_.VersionText));
-      state_.CurrentPage = PageNone;
-      break;
-    case PageDataMenu:
-      if (x < w2 / 2) {
-        ShowComponentNotesPage(image2_->Canvas(), state_);
-      } else {
-        ShowSpecificationsPage(image2_->Canvas(), state_, draw_);
-      }
-      setWindowTitle(QString::fromStdString(state_.VersionText));
-      state_.CurrentPage = PageNone;
-      break;
-    default:
-      break;
-  }
-  RefreshImages();
+  Apply(session_.ContentMouseDown(x, y));
 }
 
 void TfmMain::Image2MouseMove(int x, int y) {
-  if (state_.DesignShown && state_.DesignCalculated) {
-    if (state_.C1HitRect.Contains(x, y)) {
-      SetContentPointer(kCursorCapacitor);
-      return;
-    }
-    for (int i = 1; i <= 2; ++i) {
-      if (state_.ResistorHitRects[static_cast<std::size_t>(i)].Contains(x, y)) {
-        SetContentPointer(kCursorResistor);
-        state_.HoverResistor = i;
-        return;
-      }
-    }
-  }
-  SetContentPointer(0);
+  Apply(session_.ContentMouseMove(x, y));
 }
 
 void TfmMain::Image3Click() {
-  PushInputs();
-  const bool calculated = Calculate(Work());
-  PullInputs();
-  RefreshImages();
-  simulation_->DesignChanged(calculated);
+  Apply(session_.CalculateClick());
 }
 
 void TfmMain::Image4MouseDown(int x, int /*y*/) {
-  PushInputs();
-  const double r = static_cast<double>(x) / image4_->width();
-  const bool stepped = ArrowClick(Work(), r, rb1_->isChecked());
-  PullInputs();
-  RefreshImages();
-  simulation_->DesignChanged(stepped);
-}
-
-void TfmMain::EditC1Value() {
-  state_.AdjustC1 = true;
-  RunAdjustDialog();
-}
-
-void TfmMain::EditResistorValue() {
-  state_.AdjustC1 = false;
-  RunAdjustDialog();
+  Apply(session_.ArrowsMouseDown(x, image4_->width()));
 }
 
 void TfmMain::RunAdjustDialog() {
   {
-    TfmAdjust dialog(state_, this);
+    TfmAdjust dialog(session_, this);
     dialog.exec();
   }
-  RecalcAfterAdjust();
-}
-
-void TfmMain::RecalcAfterAdjust() {
-  PushInputs();
-  RecalcFromComponents(Work());
-  PullInputs();
-  RefreshImages();
-  simulation_->DesignChanged(true);
+  Apply(session_.ComponentValueClosed());
 }
 
 }  // namespace t555

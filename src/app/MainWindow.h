@@ -17,6 +17,7 @@
 #include "core/DesignState.h"
 #include "draw/DrawState.h"
 #include "draw/Workspace.h"
+#include "window/Session.h"
 
 class QGroupBox;
 class QLabel;
@@ -40,19 +41,17 @@ struct MainWindowOptions {
   double image_ratio = 0;
 };
 
-class TfmMain : public QWidget {
+// The Qt shell of the window: it forwards every event to its session and shows what the session
+// says; the session paints on the images' canvases.
+class TfmMain : public QWidget, private window::Surfaces {
   Q_OBJECT
 
  public:
   explicit TfmMain(MainWindowOptions options = {});
   ~TfmMain() override;
 
-  DesignState& State() { return state_; }
-  DrawState& Draw() { return draw_; }
-  Workspace& Work() {
-    EnsureInputPanel();
-    return *ws_;
-  }
+  DesignState& State() { return session_.State(); }
+  DrawState& Draw() { return session_.Draw(); }
 
   // --- the event handlers, in the content's own pixels ---
   void Image1MouseDown(int x, int y);
@@ -60,9 +59,6 @@ class TfmMain : public QWidget {
   void Image2MouseMove(int x, int y);
   void Image3Click();
   void Image4MouseDown(int x, int y);
-
-  // Shows or hides the three group boxes and resets the first field's labels.
-  void ShowInputPanel(bool show);
 
   // --- the controls, for the shell's own use and for tests; the input panel's controls are built
   // (hidden) by the first call that asks for one ---
@@ -84,7 +80,7 @@ class TfmMain : public QWidget {
   QRadioButton* RB2() { return Panel(rb2_); }
 
   // The pointer shape the content area shows: 0 the arrow, 22 the capacitor, 23 the resistor.
-  int ContentPointer() const { return content_pointer_; }
+  int ContentPointer() const { return static_cast<int>(session_.ContentPointer()); }
 
   // The Vout panel's link to the Simulation window.
   SimulationLink& Simulation() {
@@ -109,22 +105,19 @@ class TfmMain : public QWidget {
     EnsureInputPanel();
     return control;
   }
-  void SetContentPointer(int pointer);
-  void ShowDesignPageFor(int mode);
-  void EditC1Value();
-  void EditResistorValue();
+  // The session's images.
+  Canvas& Bar() override { return image1_->Canvas(); }
+  Canvas& Content() override { return image2_->Canvas(); }
+  Canvas& Vout() override { return Image5()->Canvas(); }
+  // Shows what an event did: its messages, the view, the repainted images, a dialog, the close.
+  void Apply(const window::Effects& effects);
+  void ShowView(const window::View& view);
+  void ShowPanel(const window::PanelView& panel);
+  void SetContentPointer(window::Pointer pointer);
   void RunAdjustDialog();
-  // The recomputation after stored component values: the value dialog's and the Simulation
-  // window's Apply.
-  void RecalcAfterAdjust();
-  // The engine reads and writes the input texts in the state; the edits mirror them.
-  void PushInputs();
-  void PullInputs();
-  void RefreshImages();
 
   MainWindowOptions options_;
-  DesignState state_;
-  DrawState draw_;
+  window::Session session_{*this};
   ImageControl* image1_ = nullptr;
   ImageControl* image2_ = nullptr;
   ImageControl* image3_ = nullptr;
@@ -141,10 +134,9 @@ class TfmMain : public QWidget {
   QLabel* label4_ = nullptr;
   QRadioButton* rb1_ = nullptr;
   QRadioButton* rb2_ = nullptr;
-  std::optional<Workspace> ws_;  // set once the images exist
   bool shown_once_ = false;
   bool destroyed_ = false;
-  int content_pointer_ = 0;
+  window::Pointer content_pointer_ = window::Pointer::Arrow;  // the shape set on the content area
   std::optional<QCursor> capacitor_cursor_;
   std::optional<QCursor> resistor_cursor_;
   std::unique_ptr<SimulationLink> simulation_;  // destroyed first: it closes its window

@@ -6,13 +6,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <memory>
+#include <string_view>
+
+#include "window/NumEditKeys.h"
 
 namespace t555 {
 namespace {
 
-bool IsAllowedCharacter(QChar c) {
-  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
-         c == QChar(8) || c == QChar(0);
+window::FieldKey KeyKind(int key) {
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) return window::FieldKey::Enter;
+  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) return window::FieldKey::Erase;
+  return window::FieldKey::Other;
 }
 
 }  // namespace
@@ -38,8 +42,10 @@ void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TNumEdit::keyPressEvent(QKeyEvent* event) {
-  const int key = event->key();
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+  const QByteArray typed = event->text().toUtf8();
+  const window::FieldKeyAction action =
+      window::NumEditKey(KeyKind(event->key()), std::string_view(typed.constData(), typed.size()));
+  if (action == window::FieldKeyAction::FocusNext) {
     // Enter never reaches the text: the focus moves to the next control in the tab order.
     QWidget* window = this->window();
     QWidget* next = nextInFocusChain();
@@ -52,26 +58,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  // Backspace and keys that type nothing (arrows, Delete, Home, End) keep working.
-  if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
-    QLineEdit::keyPressEvent(event);
+  if (action == window::FieldKeyAction::Refuse) {
+    // The copy, cut and paste control codes are refused too.
+    QApplication::beep();
+    emit Beeped();
+    event->accept();
     return;
   }
-  const QString text = event->text();
-  if (text.isEmpty()) {
-    QLineEdit::keyPressEvent(event);
-    return;
-  }
-  for (const QChar c : text) {
-    if (!IsAllowedCharacter(c)) {
-      // Everything else that would type a character, the copy, cut and paste control codes
-      // included, is swallowed with a beep.
-      QApplication::beep();
-      emit Beeped();
-      event->accept();
-      return;
-    }
-  }
+  // Digits, the point, Backspace and keys that type nothing (arrows, Delete, Home, End).
   QLineEdit::keyPressEvent(event);
 }
 

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream help2man
   ngspice
+  locales
 )
 
 missing=()

@@ -12,8 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <thread>
+
+#include "core/CNumber.h"
 
 extern char** environ;
 
@@ -147,6 +150,7 @@ std::string ErrorLine(const std::string& output) {
 bool ReadRawFile(const std::string& path, Waveform& wave) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  in.imbue(std::locale::classic());  // an ASCII file's numbers, whatever the process's locale
   std::string line;
   std::size_t variables = 0, points = 0;
   int time_index = -1, out_index = -1, cap_index = -1;
@@ -204,12 +208,9 @@ std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit
   switch (status) {
     case RunStatus::Ok:
       return {};
-    case RunStatus::TimedOut: {
-      char text[120];
-      std::snprintf(text, sizeof text, "The simulation took longer than %g s and was stopped.",
-                    static_cast<double>(time_limit.count()) / 1000.0);
-      return text;
-    }
+    case RunStatus::TimedOut:
+      return CFormat("The simulation took longer than %g s and was stopped.",
+                     static_cast<double>(time_limit.count()) / 1000.0);
     case RunStatus::NotInstalled:
       return kNgspiceMissing;
     case RunStatus::Cancelled:

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/MainWindow.h"
+#include "app/SignalClose.h"
 #include "sim/RunDirectory.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   // Simulation folders of an earlier run that ended without cleaning up.
   t555::sim::SweepAbandonedRunDirectories();
   t555::TfmMain window;
+  t555::CloseOnTerminationSignals(&window);
   window.move(210, 115);
   window.show();
   return QApplication::exec();

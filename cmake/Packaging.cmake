@@ -125,9 +125,9 @@ if(EXISTS ${PROJECT_SOURCE_DIR}/src/sim)
 endif()
 include(CPack)
 
-# Builds the package from this build and checks it with the Debian tools. The sanitizer build
-# links the sanitizer runtimes into the programs and is never packaged.
-if(TIMER555_BUILD_TESTS AND NOT TIMER555_SANITIZE)
+# Builds the package from this build and checks it with the Debian tools. The sanitizer builds
+# link the sanitizer runtimes into the programs and are never packaged.
+if(TIMER555_BUILD_TESTS AND NOT TIMER555_SANITIZE AND NOT TIMER555_TSAN)
   add_test(NAME package_check
            COMMAND ${PROJECT_SOURCE_DIR}/scripts/package_check.sh ${PROJECT_BINARY_DIR})
   set_tests_properties(package_check PROPERTIES LABELS package TIMEOUT 600)

@@ -13,6 +13,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream help2man
   ngspice
   emscripten binaryen nodejs npm chromium
+  locales
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QStringList>
@@ -138,6 +139,9 @@ void SimulationPlot::paintEvent(QPaintEvent*) {
 SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Simulation"));
   resize(760, 600);
+  // The supply reads and shows a decimal point, as every number of the program does, whatever
+  // the user's locale.
+  setLocale(QLocale::c());
 
   model_box_ = new QComboBox(this);
   for (sim::TimerModel model : sim::kAllModels) {

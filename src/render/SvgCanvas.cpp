@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
 
+#include "core/CNumber.h"
 #include "render/Fonts.h"
 
 namespace t555 {
@@ -16,10 +16,7 @@ namespace {
 constexpr double kOutlineShift = 0.5;
 
 std::string Num(double value) {
-  std::array<char, 32> buffer{};
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::general, 10);
-  return ec == std::errc() ? std::string(buffer.data(), end) : std::string("0");
+  return CNumber(value, 10);
 }
 
 std::string Hex(Color c) {

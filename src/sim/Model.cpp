@@ -1,7 +1,8 @@
 #include "sim/Model.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include "core/CNumber.h"
 
 namespace t555::sim {
 namespace {
@@ -66,12 +67,6 @@ const ModelEntry& EntryOf(TimerModel model) {
 // Thermal voltage at 27 degrees Celsius, the simulator's default temperature.
 constexpr double kThermalVoltage = 0.025865;
 
-std::string Volts(double v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", v);
-  return text;
-}
-
 }  // namespace
 
 std::string_view ModelName(TimerModel model) {
@@ -120,7 +115,7 @@ std::string SupplyError(TimerModel model, double volts) {
     return {};
   }
   return "Supply out of range: the " + std::string(entry.family) + " works from " +
-         Volts(entry.supply.min_volts) + " to " + Volts(entry.supply.max_volts) + " V.";
+         CNumber(entry.supply.min_volts) + " to " + CNumber(entry.supply.max_volts) + " V.";
 }
 
 }  // namespace t555::sim

@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
+#include "core/CNumber.h"
 #include "core/Timing.h"
 
 namespace t555::sim {
 namespace {
 
 std::string Num(double v) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.9g", v);
-  return text;
+  return CNumber(v, 9);
 }
 
 // The period (astable) or pulse length the formulas expect; for a 50 % circuit without a usable
@@ -78,15 +76,13 @@ std::string FiguresComment(TimerModel model) {
   if (model == TimerModel::Ideal) {
     return "* ideal timer: no delay, no drops, no input currents, a perfect discharge switch\n";
   }
-  char text[300];
-  std::snprintf(text, sizeof text,
-                "* %s: propagation delay %g ns, discharge switch %g ohm,\n"
-                "* output Vcc - %g V high and %g V low through %g ohm,\n"
-                "* threshold current %g nA, trigger current %g nA\n",
-                std::string(FamilyName(model)).c_str(), p.propagation_delay * 1e9,
-                p.discharge_resistance, p.output_high_drop, p.output_low_drop, p.output_resistance,
-                p.threshold_current * 1e9, p.trigger_current * 1e9);
-  return text;
+  return CFormat(
+      "* %s: propagation delay %g ns, discharge switch %g ohm,\n"
+      "* output Vcc - %g V high and %g V low through %g ohm,\n"
+      "* threshold current %g nA, trigger current %g nA\n",
+      std::string(FamilyName(model)).c_str(), p.propagation_delay * 1e9, p.discharge_resistance,
+      p.output_high_drop, p.output_low_drop, p.output_resistance, p.threshold_current * 1e9,
+      p.trigger_current * 1e9);
 }
 
 // What the subcircuit of one deck is written with.

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/CNumber.h"
 
 namespace t555::sim {
 namespace {
@@ -37,10 +38,8 @@ TimeUnit TimeUnitFor(double t_end) {
 }
 
 std::string Number(double v, double step) {
-  char text[32];
   const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 6), v);
-  return text;
+  return CFormat("%.*f", std::clamp(decimals, 0, 6), v);
 }
 
 // Maps volts and seconds to pixels of the plot frame.

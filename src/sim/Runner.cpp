@@ -3,45 +3,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
+#include <locale>
 #include <sstream>
 #include <thread>
 
-extern char** environ;
+#include "core/CNumber.h"
+#include "sim/ChildProcess.h"
+#include "sim/RunDirectory.h"
 
 namespace t555::sim {
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A private directory for one run, removed with everything in it when the run ends.
-class TempDir {
- public:
-  TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/timer555-sim-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct ChildRun {
   RunStatus status = RunStatus::Ok;
@@ -66,24 +46,15 @@ ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& option
     run.error = std::strerror(errno);
     return run;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const StartedChild started = StartChild(args, fds[1]);
   close(fds[1]);
-  if (spawned != 0) {
+  if (!started.ok()) {
     close(fds[0]);
     run.status = RunStatus::NotInstalled;
-    run.error = std::strerror(spawned);
+    run.error = std::strerror(started.error);
     return run;
   }
+  const pid_t pid = started.pid;
   const auto deadline = Clock::now() + options.time_limit;
   char buffer[4096];
   bool open = true;
@@ -156,6 +127,7 @@ std::string FailureDetail(const std::string& error_line) {
 bool ReadRawFile(const std::string& path, Waveform& wave) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  in.imbue(std::locale::classic());  // an ASCII file's numbers, whatever the process's locale
   std::string line;
   std::size_t variables = 0, points = 0;
   int time_index = -1, out_index = -1, cap_index = -1;
@@ -213,12 +185,9 @@ std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit
   switch (status) {
     case RunStatus::Ok:
       return {};
-    case RunStatus::TimedOut: {
-      char text[120];
-      std::snprintf(text, sizeof text, "The simulation took longer than %g s and was stopped.",
-                    static_cast<double>(time_limit.count()) / 1000.0);
-      return text;
-    }
+    case RunStatus::TimedOut:
+      return CFormat("The simulation took longer than %g s and was stopped.",
+                     static_cast<double>(time_limit.count()) / 1000.0);
     case RunStatus::NotInstalled:
       return kNgspiceMissing;
     case RunStatus::Cancelled:
@@ -239,7 +208,7 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
     outcome.message = StatusMessage(status, options.time_limit, detail);
     return outcome;
   };
-  TempDir dir;
+  RunDirectory dir;
   if (dir.path().empty()) return fail(RunStatus::Failed, "no temporary directory");
   const std::string deck = dir.path() + "/timer555.cir";
   const std::string raw = dir.path() + "/timer555.raw";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "core/CNumber.h"
 #include "core/Timing.h"
 #include "sim/Netlist.h"
 
@@ -86,23 +86,20 @@ void AddWarnings(SimResult& result) {
   const std::string family(FamilyName(r.model));
   const auto time = result.ideal.frequency ? std::optional<double>(1.0 / *result.ideal.frequency)
                                            : result.ideal.pulse_length;
-  char text[240];
   if (p.propagation_delay > 0.0 && time && 2.0 * p.propagation_delay > kDelayShareWarning * *time) {
-    std::snprintf(text, sizeof text,
-                  "At this speed the result depends on the propagation delay assumed for the %s "
-                  "(%g ns).",
-                  family.c_str(), p.propagation_delay * 1e9);
-    result.warnings.emplace_back(text);
+    result.warnings.push_back(
+        CFormat("At this speed the result depends on the propagation delay assumed for the %s "
+                "(%g ns).",
+                family.c_str(), p.propagation_delay * 1e9));
   }
   const bool monostable = r.mode == ModeMonostable;
   const double input_current = p.threshold_current + (monostable ? 0.0 : p.trigger_current);
   const double resistance = monostable ? r.r1 : r.r1 + r.r2;
   if (input_current * resistance > kInputDropWarning * r.vcc) {
-    std::snprintf(text, sizeof text,
-                  "The input currents of the %s (%g nA) shift the timing through timing "
-                  "resistances this large.",
-                  family.c_str(), input_current * 1e9);
-    result.warnings.emplace_back(text);
+    result.warnings.push_back(
+        CFormat("The input currents of the %s (%g nA) shift the timing through timing "
+                "resistances this large.",
+                family.c_str(), input_current * 1e9));
   }
 }
 

@@ -1,6 +1,7 @@
 // The Simulation window on the real widgets: opened from the Vout panel, following the design,
 // responsive while the simulator runs, and compensating with the real ngspice.
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,11 @@
 #include <QTimer>
 #include <chrono>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "app/MainWindowFixture.h"
+#include "app/SignalClose.h"
 #include "app/SimulationLink.h"
 #include "app/SimulationWindow.h"
 
@@ -204,6 +209,49 @@ TEST_F(SimulationWindowTest, ClosingEitherWindowCancelsTheRunAndJoinsItsWorker) 
   W().close();
   EXPECT_EQ(Sim(), nullptr);
   EXPECT_LT(clock.elapsed(), 5000);
+}
+
+TEST_F(SimulationWindowTest, SigtermClosesTheWindowsAndLeavesNoSimulatorAndNoFolder) {
+  // A private temporary directory, set before any worker reads it, and a stand-in simulator
+  // that says its process id and runs on.
+  const QString tmp = dir_.filePath(QStringLiteral("tmp"));
+  ASSERT_TRUE(QDir().mkpath(tmp));
+  const QByteArray saved_tmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmp.toLocal8Bit());
+  const QString pid_file = dir_.filePath(QStringLiteral("simulator.pid"));
+  const QString path = dir_.filePath(QStringLiteral("pid-ngspice"));
+  QFile script(path);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 30\n").arg(pid_file).toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  sim::RunOptions options;
+  options.program = path.toStdString();
+  options.time_limit = milliseconds(20000);
+  W().Simulation().SetRunOptions(options);
+  ASSERT_TRUE(CloseOnTerminationSignals(&W()));
+
+  CalculateDesign(1, "1000", "75");
+  ClickVout();
+  ASSERT_NE(Sim(), nullptr);
+  qint64 simulator = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    QFile file(pid_file);
+    simulator = file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    return simulator > 0;
+  }));
+  ASSERT_EQ(QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+
+  QElapsedTimer clock;
+  clock.start();
+  kill(getpid(), SIGTERM);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !W().isVisible(); }, 5000));
+  EXPECT_LT(clock.elapsed(), 5000);
+  EXPECT_EQ(Sim(), nullptr) << "the Simulation window went with the main window";
+  EXPECT_NE(kill(static_cast<pid_t>(simulator), 0), 0) << "the simulator was killed and reaped";
+  EXPECT_TRUE(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  qputenv("TMPDIR", saved_tmp);
+  if (saved_tmp.isEmpty()) qunsetenv("TMPDIR");
 }
 
 // From here on the real simulator runs.

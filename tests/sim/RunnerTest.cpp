@@ -2,8 +2,11 @@
 // fails but exits normally, and the temporary directory.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -16,6 +19,7 @@
 
 #include "core/Timing.h"
 #include "sim/Netlist.h"
+#include "sim/RunDirectory.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
 
@@ -125,6 +129,78 @@ TEST(RunnerTest, EachRunCleansUpItsTemporaryDirectory) {
   }
   EXPECT_TRUE(result.ok()) << result.message;
   EXPECT_TRUE(empty);
+}
+
+// Whether process `pid` still runs (a zombie waiting for its reaper does not).
+bool Alive(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+template <typename Predicate>
+bool WaitFor(Predicate predicate, milliseconds limit) {
+  const auto deadline = Clock::now() + limit;
+  while (!predicate()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return true;
+}
+
+TEST(RunnerTest, AProgramKilledMidRunTakesItsSimulatorAlongAndItsFolderIsSweptLater) {
+  // The stand-in simulator says its process id, then runs on.
+  const ScriptProgram slow("echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 30");
+  const fs::path dir = fs::path(slow.path()).parent_path();
+  const fs::path tmp = dir / "tmp";
+  fs::create_directory(tmp);
+  // A folder of a process that still runs (this one's parent) and one that is not ours stay.
+  const fs::path living = tmp / ("timer555-sim-" + std::to_string(getppid()) + "-abcdef");
+  const fs::path other = tmp / "timer555-simulation-notes";
+  fs::create_directory(living);
+  fs::create_directory(other);
+  const char* old = std::getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    RunOptions options;
+    options.program = slow.path();
+    options.time_limit = milliseconds(20000);
+    RunNgspice("* empty\n.end\n", 1.0, options);
+    _exit(0);
+  }
+  pid_t simulator = 0;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        std::ifstream(dir / "pid") >> simulator;
+        return simulator > 0;
+      },
+      milliseconds(5000)));
+  // The program dies without a chance to clean up.
+  kill(program, SIGKILL);
+  int status = 0;
+  waitpid(program, &status, 0);
+  EXPECT_TRUE(simulator > 0 && WaitFor([&] { return !Alive(simulator); }, milliseconds(2000)))
+      << "the simulator outlived the program that started it";
+  EXPECT_EQ(std::distance(fs::directory_iterator(tmp), fs::directory_iterator()), 3)
+      << "the killed program's folder, the living one's and the other one";
+
+  const int removed = SweepAbandonedRunDirectories();
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(tmp)) left.push_back(entry.path().string());
+  std::sort(left.begin(), left.end());
+  if (old) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(removed, 1);
+  EXPECT_EQ(left, (std::vector<std::string>{living.string(), other.string()}));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::uint32_t Div255(std::uint32_t x) {
 // One colour channel of `over` laid on `under` with `alpha` of 255, rounded as an exact division
 // by 255 would be.
 std::uint32_t PlainChannel(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {
-  return Div255(over * alpha + under * (255 - alpha));
+  return Div255(over * alpha) + Div255(under * (255 - alpha));
 }
 
 std::uint32_t GammaChannel(std::uint32_t over, std::uint32_t under, std::uint32_t alpha) {

@@ -1,0 +1,270 @@
+#include "sim/Batch.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include "core/Timing.h"
+#include "sim/Netlist.h"
+
+namespace t555::sim {
+namespace {
+
+// The mark that starts the line a run prints its figures on.
+constexpr std::string_view kRunMark = "@run";
+
+// A number as the simulator reads it, whatever the process's locale.
+std::string Num(double v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+bool StartsWith(std::string_view line, std::string_view head) {
+  return line.substr(0, head.size()) == head;
+}
+
+// The design's deck without its analysis, its measurements and its end line: the circuit the
+// control block runs.
+std::string CircuitOf(const SimRequest& base) {
+  std::istringstream lines(BuildNetlist(base));
+  std::string circuit;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (StartsWith(line, ".tran") || StartsWith(line, ".meas") || line == ".end") continue;
+    circuit += line + "\n";
+  }
+  return circuit;
+}
+
+SimRequest WithParts(const SimRequest& base, const PartValues& parts) {
+  SimRequest request = base;
+  request.r1 = parts.r1;
+  request.r2 = parts.r2;
+  request.c1 = parts.c1;
+  return request;
+}
+
+// The first high time from an empty C1: the charge from 0 to 2/3 Vcc through the charging path.
+double FirstHighTime(const SimRequest& r) {
+  const double charge_r = r.mode == ModeAstableAbove50 ? r.r1 + r.r2 : r.r1;
+  return std::log(3.0) * charge_r * r.c1;
+}
+
+// A run needs the first (long) high time, one low time and one whole period after it; half as
+// much again covers a timer model slower than the formulas. A one-shot needs its trigger and the
+// pulse.
+constexpr double kShortFrameMargin = 1.5;
+
+double StopTime(const SimRequest& base, const SimRequest& run, bool long_run) {
+  const TransientPlan base_plan = PlanOf(base);
+  const TransientPlan run_plan = PlanOf(run);
+  const double long_stop = 1.5 * std::max(base_plan.stop_time, run_plan.stop_time);
+  const TimingFigures ideal = IdealFigures(run);
+  if (long_run) return long_stop;
+  if (run.mode == ModeMonostable) {
+    if (!ideal.pulse_length) return long_stop;
+    return base_plan.trigger_time + kShortFrameMargin * *ideal.pulse_length;
+  }
+  if (!ideal.frequency || !ideal.low_time) return long_stop;
+  return kShortFrameMargin * (FirstHighTime(run) + *ideal.low_time + 1.0 / *ideal.frequency);
+}
+
+std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_t index,
+                     bool long_run) {
+  const SimRequest run = WithParts(base, parts);
+  const TransientPlan plan = PlanOf(run);
+  std::string s = "alter r1 " + Num(parts.r1) + "\n";
+  if (base.mode != ModeMonostable) s += "alter r2 " + Num(parts.r2) + "\n";
+  s += "alter c1 " + Num(parts.c1) + "\n";
+  s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run)) + " 0 " +
+       Num(plan.max_step) + " uic\n";
+  const std::string v = "v(out) VAL=" + Num(OutputMidLevel(base));
+  const std::string mark = "echo \"" + std::string(kRunMark) + " " + std::to_string(index);
+  if (base.mode == ModeMonostable) {
+    s += "meas tran pulse_length TRIG " + v + " RISE=1 TARG " + v + " FALL=1\n";
+    s += mark + " $&pulse_length\"\n";
+  } else {
+    // Counting starts halfway through the first (long) high time, so the first rise counted ends
+    // the first low time and the period measured is the second one.
+    const std::string td = " TD=" + Num(0.5 * FirstHighTime(run));
+    s += "meas tran period TRIG " + v + " RISE=1" + td + " TARG " + v + " RISE=2" + td + "\n";
+    s += "meas tran high_time TRIG " + v + " RISE=1" + td + " TARG " + v + " FALL=2" + td + "\n";
+    s += mark + " $&period $&high_time\"\n";
+  }
+  return s + "destroy all\n";
+}
+
+std::optional<double> ReadNumber(std::string_view& rest) {
+  const auto start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  rest.remove_prefix(start);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  return value;
+}
+
+RunFigures FiguresOf(int mode, std::string_view rest) {
+  RunFigures figures;
+  if (mode == ModeMonostable) {
+    const auto pulse = ReadNumber(rest);
+    if (pulse && *pulse > 0.0) figures.pulse_length = pulse;
+    return figures;
+  }
+  const auto period = ReadNumber(rest);
+  const auto high = ReadNumber(rest);
+  if (!period || !high || !(*period > 0.0) || !(*high > 0.0) || !(*high < *period)) return figures;
+  figures.frequency = 1.0 / *period;
+  figures.duty_cycle = *high / *period;
+  figures.high_time = *high;
+  figures.low_time = *period - *high;
+  return figures;
+}
+
+// The first line the simulator reports an error on, other than the notes of a measurement that
+// found no edges (a run without figures, not a failure).
+std::string ErrorIn(std::string_view output) {
+  static const char* const kQuiet[] = {"measure", "no such variable", "checkvalid", "failed!"};
+  std::istringstream lines{std::string(output)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("rror") == std::string::npos && line.find("Fatal") == std::string::npos) continue;
+    const bool quiet = std::any_of(std::begin(kQuiet), std::end(kQuiet), [&](const char* q) {
+      return line.find(q) != std::string::npos;
+    });
+    if (quiet) continue;
+    const auto first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? line : line.substr(first);
+  }
+  return "ngspice stopped before the last run";
+}
+
+}  // namespace
+
+std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts,
+                           bool long_run) {
+  std::string deck = CircuitOf(base);
+  deck += "* one run per set of values; each prints its mark, its number and its measurements\n";
+  deck += ".control\nset noaskquit\n";
+  for (std::size_t i = 0; i < parts.size(); ++i) deck += RunLines(base, parts[i], i, long_run);
+  deck += "quit\n.endc\n.end\n";
+  return deck;
+}
+
+std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, int mode,
+                                                       std::size_t count) {
+  std::vector<std::optional<RunFigures>> found(count);
+  std::size_t seen = 0;
+  while (!output.empty()) {
+    const auto eol = output.find('\n');
+    std::string_view line = output.substr(0, eol);
+    output = eol == std::string_view::npos ? std::string_view() : output.substr(eol + 1);
+    if (!StartsWith(line, kRunMark)) continue;
+    line.remove_prefix(kRunMark.size());
+    const auto index = ReadNumber(line);
+    if (!index || *index < 0.0 || *index >= static_cast<double>(count)) continue;
+    auto& slot = found[static_cast<std::size_t>(*index)];
+    if (!slot) ++seen;
+    slot = FiguresOf(mode, line);
+  }
+  if (seen != count) return std::nullopt;
+  std::vector<RunFigures> figures;
+  figures.reserve(count);
+  for (const auto& f : found) figures.push_back(*f);
+  return figures;
+}
+
+BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const RunOptions& options) {
+  BatchOutcome outcome;
+  RunOptions batch_options = options;
+  batch_options.time_limit =
+      options.time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
+  const RunOutcome run =
+      RunNgspiceControl(BuildBatchDeck(base, batch.parts, batch.long_run), batch_options);
+  outcome.status = run.status;
+  outcome.message = run.message;
+  if (!run.ok()) {
+    if (run.status == RunStatus::TimedOut) {
+      outcome.message = StatusMessage(run.status, options.time_limit);
+    }
+    return outcome;
+  }
+  auto figures = ReadBatchOutput(run.output, base.mode, batch.parts.size());
+  if (!figures) {
+    outcome.status = RunStatus::Failed;
+    outcome.message = StatusMessage(RunStatus::Failed, options.time_limit, ErrorIn(run.output));
+    return outcome;
+  }
+  outcome.figures = std::move(*figures);
+  return outcome;
+}
+
+int WorkerCount(int workers) {
+  if (workers > 0) return workers;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t BatchSizeFor(std::size_t total, int workers) {
+  constexpr std::size_t kBatchesPerWorker = 4;
+  constexpr std::size_t kLargest = 60;
+  const std::size_t share = kBatchesPerWorker * static_cast<std::size_t>(std::max(workers, 1));
+  return std::clamp<std::size_t>((total + share - 1) / share, 1, kLargest);
+}
+
+DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const RunOptions& options,
+                          const std::function<void(std::size_t, std::size_t)>& progress,
+                          int workers) {
+  const int count = WorkerCount(workers);
+  std::mutex mutex;
+  std::condition_variable changed;
+  DriveOutcome outcome;
+  int in_flight = 0;
+  const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
+    while (outcome.ok() && !stepper.Finished()) {
+      if (cancelled()) {
+        outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
+        break;
+      }
+      std::optional<SampleBatch> batch =
+          stepper.NextBatch(BatchSizeFor(stepper.Total() - stepper.Done(), count));
+      if (!batch) {
+        // Runs in flight may still give back values to repeat; wait for them.
+        if (in_flight == 0) break;
+        changed.wait_for(lock, std::chrono::milliseconds(20));
+        continue;
+      }
+      ++in_flight;
+      lock.unlock();
+      const BatchOutcome result = RunBatch(base, *batch, options);
+      lock.lock();
+      --in_flight;
+      if (!result.ok()) {
+        if (outcome.ok()) outcome = {result.status, result.message};
+      } else {
+        stepper.TakeBatch(*batch, result.figures);
+        if (progress) progress(stepper.Done(), stepper.Total());
+      }
+      changed.notify_all();
+    }
+    changed.notify_all();
+  };
+  std::vector<std::thread> threads;
+  for (int i = 1; i < count; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (outcome.ok() && cancelled()) {
+    outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
+  }
+  return outcome;
+}
+
+}  // namespace t555::sim

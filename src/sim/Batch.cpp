@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "core/Timing.h"
 #include "sim/Netlist.h"
@@ -148,6 +149,12 @@ std::string ErrorIn(std::string_view output) {
 
 }  // namespace
 
+TimingFigures ReferenceFigures(const SimRequest& request) {
+  TimingFigures wanted = RequestedFigures(request);
+  if (!wanted.frequency && !wanted.pulse_length) wanted = IdealFigures(request);
+  return wanted;
+}
+
 std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts,
                            bool long_run) {
   std::string deck = CircuitOf(base);
@@ -206,15 +213,54 @@ BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const Ru
   return outcome;
 }
 
+ListStepper::ListStepper(int mode, std::vector<PartValues> parts, std::size_t batches_per_worker)
+    : mode_(mode),
+      parts_(std::move(parts)),
+      figures_(parts_.size()),
+      settled_(parts_.size(), false),
+      batches_per_worker_(batches_per_worker) {}
+
+std::optional<SampleBatch> ListStepper::NextBatch(std::size_t max_runs) {
+  SampleBatch batch;
+  if (!repeat_.empty()) {
+    batch.long_run = true;
+    while (!repeat_.empty() && batch.ids.size() < max_runs) {
+      batch.ids.push_back(repeat_.back());
+      repeat_.pop_back();
+    }
+  } else {
+    while (next_ < parts_.size() && batch.ids.size() < max_runs) batch.ids.push_back(next_++);
+  }
+  if (batch.ids.empty()) return std::nullopt;
+  for (std::size_t id : batch.ids) batch.parts.push_back(parts_[id]);
+  return batch;
+}
+
+void ListStepper::TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) {
+  for (std::size_t i = 0; i < batch.ids.size() && i < figures.size(); ++i) {
+    const std::size_t id = batch.ids[i];
+    const RunFigures& f = figures[i];
+    const bool has_figures =
+        mode_ == ModeMonostable ? f.pulse_length.has_value() : f.frequency.has_value();
+    if (!has_figures && !batch.long_run) {
+      repeat_.push_back(id);
+      continue;
+    }
+    figures_[id] = f;
+    if (!settled_[id]) ++done_;
+    settled_[id] = true;
+  }
+}
+
 int WorkerCount(int workers) {
   if (workers > 0) return workers;
   return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-std::size_t BatchSizeFor(std::size_t total, int workers) {
-  constexpr std::size_t kBatchesPerWorker = 4;
+std::size_t BatchSizeFor(std::size_t total, int workers, std::size_t batches_per_worker) {
   constexpr std::size_t kLargest = 60;
-  const std::size_t share = kBatchesPerWorker * static_cast<std::size_t>(std::max(workers, 1));
+  const std::size_t share =
+      std::max<std::size_t>(batches_per_worker, 1) * static_cast<std::size_t>(std::max(workers, 1));
   return std::clamp<std::size_t>((total + share - 1) / share, 1, kLargest);
 }
 
@@ -234,8 +280,8 @@ DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const R
         outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
         break;
       }
-      std::optional<SampleBatch> batch =
-          stepper.NextBatch(BatchSizeFor(stepper.Total() - stepper.Done(), count));
+      std::optional<SampleBatch> batch = stepper.NextBatch(
+          BatchSizeFor(stepper.Total() - stepper.Done(), count, stepper.BatchesPerWorker()));
       if (!batch) {
         // Runs in flight may still give back values to repeat; wait for them.
         if (in_flight == 0) break;

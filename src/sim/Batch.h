@@ -28,6 +28,10 @@ struct PartValues {
 // pulse length; all empty where the output did not switch in the run's time.
 using RunFigures = TimingFigures;
 
+// What the runs are measured against: what the user asked for, or, where the request holds
+// nothing, what the formulas give for its components.
+TimingFigures ReferenceFigures(const SimRequest& request);
+
 // A batch: the runs' own numbers (for the stepper that handed it out) and their values. A long
 // batch runs each set for the whole time frame of a single simulation, for sets that gave no
 // figures in the short frame.
@@ -72,6 +76,35 @@ class BatchStepper {
   // Runs with figures so far, and all runs (which may grow while failed runs are repeated).
   virtual std::size_t Done() const = 0;
   virtual std::size_t Total() const = 0;
+  // How many batches each worker should get: several keep progress moving, one keeps a short
+  // search to one simulator start per core.
+  virtual std::size_t BatchesPerWorker() const { return 4; }
+};
+
+// A stepper over a fixed list of value sets: hands them out in order, and a set without figures
+// in the short time frame once more over the whole frame.
+class ListStepper : public BatchStepper {
+ public:
+  ListStepper(int mode, std::vector<PartValues> parts, std::size_t batches_per_worker = 4);
+  std::optional<SampleBatch> NextBatch(std::size_t max_runs) override;
+  void TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) override;
+  bool Finished() const override { return done_ == parts_.size(); }
+  std::size_t Done() const override { return done_; }
+  std::size_t Total() const override { return parts_.size(); }
+  std::size_t BatchesPerWorker() const override { return batches_per_worker_; }
+  const std::vector<PartValues>& Parts() const { return parts_; }
+  // The figures of each set, in order (empty for sets not yet done or without figures).
+  const std::vector<RunFigures>& Figures() const { return figures_; }
+
+ private:
+  int mode_ = 0;
+  std::vector<PartValues> parts_;
+  std::vector<RunFigures> figures_;
+  std::vector<bool> settled_;
+  std::size_t next_ = 0;
+  std::vector<std::size_t> repeat_;
+  std::size_t done_ = 0;
+  std::size_t batches_per_worker_ = 4;
 };
 
 struct DriveOutcome {
@@ -91,7 +124,7 @@ DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const R
 // The runs a batch of a stepper with `total` runs takes when `workers` share it: small enough that
 // progress moves and the cores stay busy to the end, large enough that starting the simulator
 // costs little.
-std::size_t BatchSizeFor(std::size_t total, int workers);
+std::size_t BatchSizeFor(std::size_t total, int workers, std::size_t batches_per_worker = 4);
 
 // The number of worker threads DriveBatches uses for `workers` (0: one per core).
 int WorkerCount(int workers);

@@ -40,12 +40,6 @@ class PartDrawer {
   std::mt19937_64 engine_;
 };
 
-TimingFigures ReferenceOf(const SimRequest& request) {
-  TimingFigures wanted = RequestedFigures(request);
-  if (!wanted.frequency && !wanted.pulse_length) wanted = IdealFigures(request);
-  return wanted;
-}
-
 bool Within(const std::optional<double>& got, const std::optional<double>& want, double percent) {
   return got && want && std::abs(*got / *want - 1.0) <= percent / 100.0;
 }
@@ -141,7 +135,7 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
   SpreadSummary summary;
   summary.mode = request.mode;
   summary.settings = settings;
-  summary.requested = ReferenceOf(request);
+  summary.requested = ReferenceFigures(request);
   summary.samples = figures.size();
   const bool one_shot = request.mode == ModeMonostable;
   std::vector<double> main_values;
@@ -179,50 +173,12 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
 }
 
 SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& settings)
-    : request_(request),
-      settings_(settings),
-      parts_(DrawSamples(request, settings)),
-      figures_(parts_.size()),
-      settled_(parts_.size(), false) {}
-
-std::optional<SampleBatch> SpreadStepper::NextBatch(std::size_t max_runs) {
-  SampleBatch batch;
-  if (!repeat_.empty()) {
-    batch.long_run = true;
-    while (!repeat_.empty() && batch.ids.size() < max_runs) {
-      batch.ids.push_back(repeat_.back());
-      repeat_.pop_back();
-    }
-  } else {
-    while (next_ < parts_.size() && batch.ids.size() < max_runs) batch.ids.push_back(next_++);
-  }
-  if (batch.ids.empty()) return std::nullopt;
-  for (std::size_t id : batch.ids) batch.parts.push_back(parts_[id]);
-  return batch;
-}
-
-void SpreadStepper::TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) {
-  for (std::size_t i = 0; i < batch.ids.size() && i < figures.size(); ++i) {
-    const std::size_t id = batch.ids[i];
-    const RunFigures& f = figures[i];
-    const bool has_figures =
-        request_.mode == ModeMonostable ? f.pulse_length.has_value() : f.frequency.has_value();
-    if (!has_figures && !batch.long_run) {
-      repeat_.push_back(id);
-      continue;
-    }
-    figures_[id] = f;
-    if (!settled_[id]) ++done_;
-    settled_[id] = true;
-  }
-}
-
-bool SpreadStepper::Finished() const {
-  return done_ == parts_.size();
-}
+    : ListStepper(request.mode, DrawSamples(request, settings)),
+      request_(request),
+      settings_(settings) {}
 
 SpreadSummary SpreadStepper::Summary() const {
-  return SummariseSpread(request_, settings_, figures_);
+  return SummariseSpread(request_, settings_, Figures());
 }
 
 SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings,
@@ -241,7 +197,7 @@ SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings
   const DriveOutcome drive = DriveBatches(stepper, request, options, progress, workers);
   result.status = drive.status;
   result.message = drive.message;
-  result.samples = stepper.Samples();
+  result.samples = stepper.Parts();
   if (!drive.ok()) return result;
   result.figures = stepper.Figures();
   result.summary = stepper.Summary();

@@ -84,28 +84,15 @@ struct SpreadSummary {
 
 // The spread as a stepper: hands out the samples in batches and takes their figures; a sample
 // without figures in the short time frame is run once more over the whole frame.
-class SpreadStepper : public BatchStepper {
+class SpreadStepper : public ListStepper {
  public:
   SpreadStepper(const SimRequest& request, const SpreadSettings& settings);
-  std::optional<SampleBatch> NextBatch(std::size_t max_runs) override;
-  void TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) override;
-  bool Finished() const override;
-  std::size_t Done() const override { return done_; }
-  std::size_t Total() const override { return parts_.size(); }
   // The summary of every sample (when Finished).
   SpreadSummary Summary() const;
-  const std::vector<PartValues>& Samples() const { return parts_; }
-  const std::vector<RunFigures>& Figures() const { return figures_; }
 
  private:
   SimRequest request_;
   SpreadSettings settings_;
-  std::vector<PartValues> parts_;
-  std::vector<RunFigures> figures_;
-  std::vector<bool> settled_;
-  std::size_t next_ = 0;
-  std::vector<std::size_t> repeat_;  // samples to run again over the whole frame
-  std::size_t done_ = 0;
 };
 
 // The summary of samples' figures against the request.

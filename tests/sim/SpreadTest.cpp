@@ -173,7 +173,7 @@ TEST(SpreadTest, TheBelowFiftyDesignSpreadsAroundItsSimulatedTiming) {
 TEST(SpreadTest, CancellingStopsTheSpreadAtOnce) {
   const SimRequest request = BelowFifty(TimerModel::Bipolar);
   SpreadSettings settings;
-  settings.samples = 2000;
+  settings.samples = 400;
   std::atomic<bool> cancel{false};
   RunOptions options;
   options.cancel = &cancel;

@@ -71,7 +71,8 @@ int Run(int argc, char** argv) {
     }
     case Command::Simulate: {
       // Only a plot needs fonts.
-      const auto app = line.simulate.plot.empty() ? nullptr : MakeApplication(argc, argv, false);
+      const bool pictures = !line.simulate.plot.empty() || !line.simulate.parts.plot_spread.empty();
+      const auto app = pictures ? MakeApplication(argc, argv, false) : nullptr;
       t555::cli::SimulateOptions options{line.design, line.simulate, {}};
       options.run.program = t555::cli::NgspiceProgram();
       return t555::cli::RunSimulateCommand(options, std::cout, std::cerr);

@@ -30,6 +30,10 @@ bool StartsWith(std::string_view line, std::string_view head) {
   return line.substr(0, head.size()) == head;
 }
 
+// Where an astable's C1 starts: just below the lower threshold, so that the first high time is an
+// ordinary one and not the long charge from an empty C1, which a run would spend its time on.
+constexpr double kStartFraction = 0.32;
+
 // The design's deck without its analysis, its measurements and its end line: the circuit the
 // control block runs.
 std::string CircuitOf(const SimRequest& base) {
@@ -39,6 +43,10 @@ std::string CircuitOf(const SimRequest& base) {
   while (std::getline(lines, line)) {
     if (StartsWith(line, ".tran") || StartsWith(line, ".meas") || line == ".end") continue;
     circuit += line + "\n";
+  }
+  if (base.mode != ModeMonostable) {
+    circuit += "* each run starts with C1 just below Vcc / 3\n.ic v(cap)=" +
+               Num(kStartFraction * base.vcc) + "\n";
   }
   return circuit;
 }
@@ -51,18 +59,9 @@ SimRequest WithParts(const SimRequest& base, const PartValues& parts) {
   return request;
 }
 
-// The first high time from an empty C1: the charge from 0 to 2/3 Vcc through the charging path.
-double FirstHighTime(const SimRequest& r) {
-  const double charge_r = r.mode == ModeAstableAbove50 ? r.r1 + r.r2 : r.r1;
-  return std::log(3.0) * charge_r * r.c1;
-}
-
-// A run needs the first (long) high time, one low time and one whole period after it; half as
-// much again covers a timer model slower than the formulas. A one-shot needs its trigger and the
-// pulse.
-constexpr double kShortFrameMargin = 1.5;
-
-double StopTime(const SimRequest& base, const SimRequest& run, bool long_run) {
+// A run needs the first high time and one whole period after it, stretched by the margin for a
+// timer slower than the formulas. A one-shot needs its trigger and the pulse.
+double StopTime(const SimRequest& base, const SimRequest& run, bool long_run, double margin) {
   const TransientPlan base_plan = PlanOf(base);
   const TransientPlan run_plan = PlanOf(run);
   const double long_stop = 1.5 * std::max(base_plan.stop_time, run_plan.stop_time);
@@ -70,20 +69,20 @@ double StopTime(const SimRequest& base, const SimRequest& run, bool long_run) {
   if (long_run) return long_stop;
   if (run.mode == ModeMonostable) {
     if (!ideal.pulse_length) return long_stop;
-    return base_plan.trigger_time + kShortFrameMargin * *ideal.pulse_length;
+    return base_plan.trigger_time + margin * *ideal.pulse_length;
   }
-  if (!ideal.frequency || !ideal.low_time) return long_stop;
-  return kShortFrameMargin * (FirstHighTime(run) + *ideal.low_time + 1.0 / *ideal.frequency);
+  if (!ideal.frequency || !ideal.high_time) return long_stop;
+  return margin * (*ideal.high_time + 1.0 / *ideal.frequency);
 }
 
 std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_t index,
-                     bool long_run) {
+                     bool long_run, double margin) {
   const SimRequest run = WithParts(base, parts);
   const TransientPlan plan = PlanOf(run);
   std::string s = "alter r1 " + Num(parts.r1) + "\n";
   if (base.mode != ModeMonostable) s += "alter r2 " + Num(parts.r2) + "\n";
   s += "alter c1 " + Num(parts.c1) + "\n";
-  s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run)) + " 0 " +
+  s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run, margin)) + " 0 " +
        Num(plan.max_step) + " uic\n";
   const std::string v = "v(out) VAL=" + Num(OutputMidLevel(base));
   const std::string mark = "echo \"" + std::string(kRunMark) + " " + std::to_string(index);
@@ -91,10 +90,11 @@ std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_
     s += "meas tran pulse_length TRIG " + v + " RISE=1 TARG " + v + " FALL=1\n";
     s += mark + " $&pulse_length\"\n";
   } else {
-    // Counting starts halfway through the first (long) high time, so the first rise counted ends
-    // the first low time and the period measured is the second one.
-    const std::string td = " TD=" + Num(0.5 * FirstHighTime(run));
-    s += "meas tran period TRIG " + v + " RISE=1" + td + " TARG " + v + " RISE=2" + td + "\n";
+    // Counting starts halfway through the first high time: the period runs from its end to the
+    // end of the next one, the high time from the rise between them.
+    const std::optional<double> high = IdealFigures(run).high_time;
+    const std::string td = " TD=" + Num(0.5 * high.value_or(0.0));
+    s += "meas tran period TRIG " + v + " FALL=1" + td + " TARG " + v + " FALL=2" + td + "\n";
     s += "meas tran high_time TRIG " + v + " RISE=1" + td + " TARG " + v + " FALL=2" + td + "\n";
     s += mark + " $&period $&high_time\"\n";
   }
@@ -155,12 +155,13 @@ TimingFigures ReferenceFigures(const SimRequest& request) {
   return wanted;
 }
 
-std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts,
-                           bool long_run) {
+std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts, bool long_run,
+                           double frame_margin) {
   std::string deck = CircuitOf(base);
   deck += "* one run per set of values; each prints its mark, its number and its measurements\n";
   deck += ".control\nset noaskquit\n";
-  for (std::size_t i = 0; i < parts.size(); ++i) deck += RunLines(base, parts[i], i, long_run);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    deck += RunLines(base, parts[i], i, long_run, frame_margin);
   deck += "quit\n.endc\n.end\n";
   return deck;
 }
@@ -193,8 +194,8 @@ BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const Ru
   RunOptions batch_options = options;
   batch_options.time_limit =
       options.time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
-  const RunOutcome run =
-      RunNgspiceControl(BuildBatchDeck(base, batch.parts, batch.long_run), batch_options);
+  const RunOutcome run = RunNgspiceControl(
+      BuildBatchDeck(base, batch.parts, batch.long_run, batch.frame_margin), batch_options);
   outcome.status = run.status;
   outcome.message = run.message;
   if (!run.ok()) {
@@ -213,8 +214,9 @@ BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const Ru
   return outcome;
 }
 
-ListStepper::ListStepper(int mode, std::vector<PartValues> parts, std::size_t batches_per_worker)
-    : mode_(mode),
+ListStepper::ListStepper(const SimRequest& base, std::vector<PartValues> parts,
+                         std::size_t batches_per_worker)
+    : base_(base),
       parts_(std::move(parts)),
       figures_(parts_.size()),
       settled_(parts_.size(), false),
@@ -233,6 +235,8 @@ std::optional<SampleBatch> ListStepper::NextBatch(std::size_t max_runs) {
   }
   if (batch.ids.empty()) return std::nullopt;
   for (std::size_t id : batch.ids) batch.parts.push_back(parts_[id]);
+  // A tenth more than the slowest run so far needed, and never more than at first.
+  if (slowest_ > 0.0) batch.frame_margin = std::min(kFirstFrameMargin, 1.1 * slowest_);
   return batch;
 }
 
@@ -240,13 +244,19 @@ void ListStepper::TakeBatch(const SampleBatch& batch, const std::vector<RunFigur
   for (std::size_t i = 0; i < batch.ids.size() && i < figures.size(); ++i) {
     const std::size_t id = batch.ids[i];
     const RunFigures& f = figures[i];
-    const bool has_figures =
-        mode_ == ModeMonostable ? f.pulse_length.has_value() : f.frequency.has_value();
+    const bool one_shot = base_.mode == ModeMonostable;
+    const bool has_figures = one_shot ? f.pulse_length.has_value() : f.frequency.has_value();
     if (!has_figures && !batch.long_run) {
       repeat_.push_back(id);
       continue;
     }
     figures_[id] = f;
+    const TimingFigures ideal = IdealFigures(WithParts(base_, parts_[id]));
+    if (one_shot && f.pulse_length && ideal.pulse_length) {
+      slowest_ = std::max(slowest_, *f.pulse_length / *ideal.pulse_length);
+    } else if (f.frequency && ideal.frequency) {
+      slowest_ = std::max(slowest_, *ideal.frequency / *f.frequency);
+    }
     if (!settled_[id]) ++done_;
     settled_[id] = true;
   }

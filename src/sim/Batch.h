@@ -28,6 +28,10 @@ struct PartValues {
 // pulse length; all empty where the output did not switch in the run's time.
 using RunFigures = TimingFigures;
 
+// A short frame half as long again as the formulas' time covers a timer model up to a third
+// slower than the formulas; once runs have come back, the frame follows the slowest of them.
+inline constexpr double kFirstFrameMargin = 1.5;
+
 // What the runs are measured against: what the user asked for, or, where the request holds
 // nothing, what the formulas give for its components.
 TimingFigures ReferenceFigures(const SimRequest& request);
@@ -39,6 +43,8 @@ struct SampleBatch {
   std::vector<std::size_t> ids;
   std::vector<PartValues> parts;
   bool long_run = false;
+  // The short frame: this many times what the formulas say the measured edges take.
+  double frame_margin = kFirstFrameMargin;
 };
 
 struct BatchOutcome {
@@ -51,7 +57,7 @@ struct BatchOutcome {
 // The deck: `base` (its circuit, model and supply) with every set of `parts` in turn. Each run
 // stops soon after the edges it measures, or at the single simulation's stop time when `long_run`.
 std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts,
-                           bool long_run = false);
+                           bool long_run = false, double frame_margin = kFirstFrameMargin);
 
 // The figures of `count` runs read from what the deck printed; nothing when a run's line is
 // missing (the simulator stopped early).
@@ -81,11 +87,13 @@ class BatchStepper {
   virtual std::size_t BatchesPerWorker() const { return 4; }
 };
 
-// A stepper over a fixed list of value sets: hands them out in order, and a set without figures
-// in the short time frame once more over the whole frame.
+// A stepper over a fixed list of value sets of `base`'s circuit: hands them out in order, and a
+// set without figures in the short time frame once more over the whole frame. The short frame
+// shrinks to what the runs so far needed.
 class ListStepper : public BatchStepper {
  public:
-  ListStepper(int mode, std::vector<PartValues> parts, std::size_t batches_per_worker = 4);
+  ListStepper(const SimRequest& base, std::vector<PartValues> parts,
+              std::size_t batches_per_worker = 4);
   std::optional<SampleBatch> NextBatch(std::size_t max_runs) override;
   void TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) override;
   bool Finished() const override { return done_ == parts_.size(); }
@@ -97,7 +105,7 @@ class ListStepper : public BatchStepper {
   const std::vector<RunFigures>& Figures() const { return figures_; }
 
  private:
-  int mode_ = 0;
+  SimRequest base_;
   std::vector<PartValues> parts_;
   std::vector<RunFigures> figures_;
   std::vector<bool> settled_;
@@ -105,6 +113,7 @@ class ListStepper : public BatchStepper {
   std::vector<std::size_t> repeat_;
   std::size_t done_ = 0;
   std::size_t batches_per_worker_ = 4;
+  double slowest_ = 0.0;  // the largest ratio of a simulated time to the formulas' so far
 };
 
 struct DriveOutcome {

@@ -173,7 +173,7 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
 }
 
 SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& settings)
-    : ListStepper(request.mode, DrawSamples(request, settings)),
+    : ListStepper(request, DrawSamples(request, settings)),
       request_(request),
       settings_(settings) {}
 

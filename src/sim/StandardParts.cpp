@@ -41,7 +41,7 @@ double RequestError(const TimingFigures& simulated, const TimingFigures& request
 }
 
 StandardPartsStepper::StandardPartsStepper(const SimRequest& start, Series series)
-    : ListStepper(start.mode, CandidatesOf(start, series), 1), start_(start), series_(series) {}
+    : ListStepper(start, CandidatesOf(start, series), 1), start_(start), series_(series) {}
 
 StandardParts StandardPartsStepper::Best() const {
   StandardParts best;

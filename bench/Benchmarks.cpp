@@ -20,6 +20,8 @@
 #include "render/ImageCanvas.h"
 #include "sim/Compensation.h"
 #include "sim/Simulation.h"
+#include "sim/Spread.h"
+#include "sim/StandardParts.h"
 
 namespace t555::bench {
 namespace {
@@ -210,7 +212,41 @@ void Compensate(benchmark::State& st, const SimulateCase& c) {
   }
 }
 
+// The spread of the below-50 % example (R 5 %, C 10 %) and its E24 search, on every core, each
+// simulator process's start included.
+void Spread(benchmark::State& st, std::size_t samples) {
+  const sim::SimRequest request = DesignedRequest(kSimulateCases[2]);
+  sim::SpreadSettings settings;
+  settings.samples = samples;
+  for (auto _ : st) {
+    const sim::SpreadResult spread = sim::RunSpread(request, settings);
+    if (!spread.ok()) st.SkipWithError(spread.message.c_str());
+  }
+}
+
+void StandardParts(benchmark::State& st) {
+  sim::SimRequest request = DesignedRequest(kSimulateCases[2]);
+  // Started from the compensated values, as after --compensate.
+  const sim::Compensation comp = sim::Compensate(request);
+  request.r1 = comp.r1;
+  request.r2 = comp.r2;
+  for (auto _ : st) {
+    const sim::StandardParts parts = sim::FindStandardParts(request, Series::E24);
+    if (!parts.found) st.SkipWithError(parts.message.c_str());
+    st.counters["simulations"] = static_cast<double>(parts.simulations);
+  }
+}
+
 void RegisterAll() {
+  for (const std::size_t samples : {200u, 1000u}) {
+    benchmark::RegisterBenchmark(("Spread/mode3_1kHz_25/" + std::to_string(samples)).c_str(),
+                                 Spread, samples)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("StandardParts/mode3_1kHz_25/E24", StandardParts)
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond);
   for (const SimulateCase& c : kSimulateCases) {
     benchmark::RegisterBenchmark((std::string("Simulate/") + c.name).c_str(), Simulate, c)
         ->UseRealTime()

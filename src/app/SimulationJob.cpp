@@ -72,9 +72,45 @@ void SimulationJob::StartCompensation(const sim::SimRequest& request,
       [this](const sim::Compensation& result) { emit CompensationFinished(result); });
 }
 
+void SimulationJob::StartStandardParts(const sim::SimRequest& request, Series series) {
+  Launch<sim::StandardParts>(
+      standard_, request,
+      [series](const sim::SimRequest& r, const sim::RunOptions& o) {
+        return sim::FindStandardParts(r, series, o);
+      },
+      [this](const sim::StandardParts& result) { emit StandardPartsFinished(result); });
+}
+
+void SimulationJob::StartSpread(const sim::SimRequest& request,
+                                const sim::SpreadSettings& settings) {
+  // The progress comes back through the same queue as the result, and only while this spread is
+  // the newest one.
+  const std::uint64_t generation = spread_.generation + 1;
+  const auto progress = [this, generation](std::size_t done, std::size_t total) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, done, total] {
+          if (generation == spread_.generation && spread_.pending) emit SpreadProgress(done, total);
+        },
+        Qt::QueuedConnection);
+  };
+  Launch<sim::SpreadResult>(
+      spread_, request,
+      [settings, progress](const sim::SimRequest& r, const sim::RunOptions& o) {
+        return sim::RunSpread(r, settings, o, progress);
+      },
+      [this](const sim::SpreadResult& result) { emit SpreadFinished(result); });
+}
+
+void SimulationJob::CancelSpread() {
+  Renew(spread_);
+}
+
 void SimulationJob::CancelAll() {
   Renew(simulation_);
   Renew(compensation_);
+  Renew(standard_);
+  Renew(spread_);
 }
 
 }  // namespace t555

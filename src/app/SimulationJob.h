@@ -15,6 +15,8 @@
 
 #include "sim/Compensation.h"
 #include "sim/Simulation.h"
+#include "sim/Spread.h"
+#include "sim/StandardParts.h"
 
 namespace t555 {
 
@@ -35,18 +37,29 @@ class SimulationJob : public QObject {
   // `first`, when given, is the simulation of `request` already at hand.
   void StartCompensation(const sim::SimRequest& request,
                          std::optional<sim::SimResult> first = std::nullopt);
-  // Cancels both kinds; their results are dropped.
+  // The standard pair of `series` around the request's resistors, and the tolerance spread of
+  // the request (its progress announced as it goes).
+  void StartStandardParts(const sim::SimRequest& request, Series series);
+  void StartSpread(const sim::SimRequest& request, const sim::SpreadSettings& settings);
+  // Cancels the spread alone; its result is dropped.
+  void CancelSpread();
+  // Cancels every kind; their results are dropped.
   void CancelAll();
 
   // A request of that kind is waiting for its result.
   bool SimulationPending() const { return simulation_.pending; }
   bool CompensationPending() const { return compensation_.pending; }
+  bool StandardPartsPending() const { return standard_.pending; }
+  bool SpreadPending() const { return spread_.pending; }
   // Worker threads not yet joined (cancelled ones included).
   int Workers() const { return static_cast<int>(workers_.size()); }
 
  signals:
   void SimulationFinished(const t555::sim::SimResult& result);
   void CompensationFinished(const t555::sim::Compensation& compensation);
+  void StandardPartsFinished(const t555::sim::StandardParts& parts);
+  void SpreadProgress(std::size_t done, std::size_t total);
+  void SpreadFinished(const t555::sim::SpreadResult& spread);
 
  private:
   // One kind of request: the generation of the newest one and its cancellation flag.
@@ -71,6 +84,8 @@ class SimulationJob : public QObject {
   sim::RunOptions options_;
   Lane simulation_;
   Lane compensation_;
+  Lane standard_;
+  Lane spread_;
   std::uint64_t next_worker_ = 0;
   std::map<std::uint64_t, Worker> workers_;
 };

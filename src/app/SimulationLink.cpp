@@ -6,6 +6,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/ImageControl.h"
+#include "core/Timing.h"
 #include "draw/Design.h"
 
 namespace t555 {
@@ -35,13 +36,31 @@ void SimulationLink::DesignChanged(bool ok) {
       vout_->setToolTip(QString());
     }
   }
-  if (window_ && window_->isVisible()) window_->SetDesign(Design());
+  if (window_ && window_->isVisible()) {
+    window_->SetTimerKind(state_.TimerKind);
+    window_->SetDesign(Design());
+  }
 }
 
 std::optional<sim::SimRequest> SimulationLink::Design() const {
   if (!usable_) return std::nullopt;
   // The window puts in its own model and supply.
-  return sim::RequestFromDesign(state_, sim::TimerModel::Bipolar, sim::kDefaultSupply);
+  sim::SimRequest request =
+      sim::RequestFromDesign(state_, sim::TimerModel::Bipolar, sim::kDefaultSupply);
+  // What was asked for is what the last calculation's components give by the formulas: a value
+  // stored since (typed into the dialog or applied from the Simulation window) recomputes the
+  // frequency and duty cycle, but does not change the request.
+  sim::SimRequest calculated = request;
+  calculated.r1 = state_.R1Calc;
+  calculated.r2 = state_.R2Calc;
+  calculated.c1 = state_.C1Calc;
+  const sim::TimingFigures asked = sim::IdealFigures(calculated);
+  if (asked.frequency && asked.duty_cycle) {
+    request.frequency = *asked.frequency;
+    // The 50 % circuit was asked for exactly 50 %.
+    if (state_.DesignMode != ModeAstable50) request.duty_cycle = *asked.duty_cycle;
+  }
+  return request;
 }
 
 void SimulationLink::Open() {
@@ -55,6 +74,7 @@ void SimulationLink::Open() {
   window_->show();
   window_->raise();
   window_->activateWindow();
+  window_->SetTimerKind(state_.TimerKind);
   if (!was_open) window_->SetDesign(Design());
 }
 

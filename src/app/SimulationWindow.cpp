@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/PartsPanel.h"
 #include "core/Engineering.h"
 #include "render/ImageCanvas.h"
 #include "sim/Plot.h"
@@ -107,6 +109,24 @@ std::vector<Row> RowsOf(const sim::SimResult& result) {
   };
 }
 
+// "Request: 1 kHz, duty cycle 25 %; simulated +0.21 %, -0.40 %": what was asked for, beside the
+// table's formulas of the present values.
+QString RequestText(const sim::SimResult& result) {
+  const sim::TimingFigures wanted = sim::RequestedFigures(result.request);
+  const sim::TimingFigures& got = result.simulated;
+  const auto error = [](const std::optional<double>& g, const std::optional<double>& w) {
+    return g && w ? ErrorText((*g / *w - 1.0) * 100.0) : QStringLiteral("\u2013");
+  };
+  if (wanted.pulse_length) {
+    return QStringLiteral("Request: pulse %1; simulated %2")
+        .arg(Seconds(*wanted.pulse_length), error(got.pulse_length, wanted.pulse_length));
+  }
+  if (!wanted.frequency || !wanted.duty_cycle) return {};
+  return QStringLiteral("Request: %1, duty cycle %2; simulated %3, %4")
+      .arg(Hertz(*wanted.frequency), PercentText(*wanted.duty_cycle),
+           error(got.frequency, wanted.frequency), error(got.duty_cycle, wanted.duty_cycle));
+}
+
 QTableWidgetItem* Cell(const QString& text, bool right_aligned) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(Qt::ItemIsEnabled);
@@ -138,7 +158,7 @@ void SimulationPlot::paintEvent(QPaintEvent*) {
 
 SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Simulation"));
-  resize(760, 600);
+  resize(980, 640);
   // The supply reads and shows a decimal point, as every number of the program does, whatever
   // the user's locale.
   setLocale(QLocale::c());
@@ -157,6 +177,8 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   supply_box_->setValue(sim::kDefaultSupply);
   supply_box_->setKeyboardTracking(false);  // one run per finished entry, not per keystroke
 
+  waveform_button_ = new QPushButton(QStringLiteral("Show waveform"), this);
+  waveform_button_->setVisible(false);
   auto* choices = new QHBoxLayout;
   choices->addWidget(new QLabel(QStringLiteral("Timer model:"), this));
   choices->addWidget(model_box_);
@@ -164,8 +186,14 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   choices->addWidget(new QLabel(QStringLiteral("Supply:"), this));
   choices->addWidget(supply_box_);
   choices->addStretch(1);
+  choices->addWidget(waveform_button_);
 
   plot_ = new SimulationPlot(this);
+  spread_view_ = new SpreadView(this);
+  view_ = new QStackedWidget(this);
+  view_->addWidget(plot_);
+  view_->addWidget(spread_view_);
+  request_line_ = new QLabel(this);
 
   table_ = new QTableWidget(0, 3, this);
   table_->setHorizontalHeaderLabels(
@@ -198,9 +226,14 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   buttons->addStretch(1);
   compensation_layout->addLayout(buttons);
 
+  parts_ = new PartsPanel(job_, this);
+  auto* table_column = new QVBoxLayout;
+  table_column->addWidget(table_);
+  table_column->addWidget(request_line_);
   auto* figures = new QHBoxLayout;
-  figures->addWidget(table_, 3);
+  figures->addLayout(table_column, 3);
   figures->addWidget(compensation_box, 2);
+  figures->addWidget(parts_, 3);
 
   status_ = new QLabel(this);
   status_->setWordWrap(true);
@@ -208,7 +241,7 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(choices);
-  layout->addWidget(plot_, 1);
+  layout->addWidget(view_, 1);
   layout->addLayout(figures);
   layout->addWidget(status_);
 
@@ -220,6 +253,19 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
     if (!compensated_) return;
     const sim::Compensation applied = *compensated_;
     emit ApplyRequested(applied);
+  });
+  connect(parts_, &PartsPanel::SpreadShown, this, &SimulationWindow::ShowSpread);
+  connect(parts_, &PartsPanel::ApplyRequested, this, [this](double r1, double r2) {
+    sim::Compensation chosen;
+    chosen.status = sim::RunStatus::Ok;
+    chosen.met = true;
+    chosen.r1 = r1;
+    chosen.r2 = r2;
+    emit ApplyRequested(chosen);
+  });
+  connect(waveform_button_, &QPushButton::clicked, this, [this] {
+    view_->setCurrentWidget(plot_);
+    waveform_button_->setVisible(false);
   });
   connect(&job_, &SimulationJob::SimulationFinished, this, &SimulationWindow::ShowResult);
   connect(&job_, &SimulationJob::CompensationFinished, this, &SimulationWindow::ShowCompensation);
@@ -247,11 +293,23 @@ void SimulationWindow::SetDesign(const std::optional<sim::SimRequest>& design) {
   Rerun();
 }
 
+void SimulationWindow::SetTimerKind(int timer_kind) {
+  parts_->SetTimerKind(timer_kind);
+}
+
+void SimulationWindow::ShowSpread(const sim::SpreadResult& spread) {
+  if (!spread.ok()) return;
+  spread_view_->SetSummary(spread.summary);
+  view_->setCurrentWidget(spread_view_);
+  waveform_button_->setVisible(true);
+}
+
 void SimulationWindow::Rerun() {
   job_.CancelAll();
   ClearFigures();
   ClearCompensation();
   const std::optional<sim::SimRequest> request = CurrentRequest();
+  parts_->SetRequest(request);
   if (!request) {
     status_->setText(QString::fromLatin1(kNoDesign));
   } else if (const std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
@@ -277,7 +335,10 @@ void SimulationWindow::StartCompensation() {
 void SimulationWindow::ClearFigures() {
   shown_.reset();
   table_->setRowCount(0);
+  request_line_->clear();
   plot_->SetWave({}, supply_box_->value());
+  view_->setCurrentWidget(plot_);
+  waveform_button_->setVisible(false);
 }
 
 void SimulationWindow::ClearCompensation() {
@@ -309,6 +370,7 @@ void SimulationWindow::ShowResult(const sim::SimResult& result) {
     table_->setItem(i, kErrorColumn, Cell(row.error ? ErrorText(*row.error) : none, true));
   }
   plot_->SetWave(result.wave, result.request.vcc);
+  request_line_->setText(result.ok() ? RequestText(result) : QString());
 
   QStringList lines;
   if (!result.ok() || result.no_oscillation) {
@@ -343,6 +405,7 @@ void SimulationWindow::ShowCompensation(const sim::Compensation& compensation) {
     }
   } else {
     compensated_ = compensation;
+    parts_->SetCompensated(compensation.r1, compensation.r2);
     text = QStringLiteral("Compensated: R1 = %1").arg(Ohms(compensation.r1));
     if (astable) text += QStringLiteral(", R2 = %1").arg(Ohms(compensation.r2));
     text += QStringLiteral(" (C1 = %1 kept; %2 simulations)")
@@ -371,6 +434,7 @@ void SimulationWindow::closeEvent(QCloseEvent* event) {
   job_.CancelAll();
   ClearFigures();
   ClearCompensation();
+  parts_->Clear();
   QWidget::closeEvent(event);
 }
 

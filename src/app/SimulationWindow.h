@@ -15,9 +15,13 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 namespace t555 {
+
+class PartsPanel;
+class SpreadView;
 
 // The waveform painted by the library's plot painter at the widget's size.
 class SimulationPlot : public QWidget {
@@ -63,6 +67,15 @@ class SimulationWindow : public QWidget {
   QPushButton* CompensateButton() const { return compensate_button_; }
   QLabel* CompensationText() const { return compensation_text_; }
   QPushButton* ApplyButton() const { return apply_button_; }
+  PartsPanel* Parts() const { return parts_; }
+  SpreadView* Spread() const { return spread_view_; }
+  // The waveform or, after a spread, its histogram, until "Show waveform".
+  QStackedWidget* View() const { return view_; }
+  QPushButton* WaveformButton() const { return waveform_button_; }
+  // What was asked for, and the simulated figures' errors against it.
+  QLabel* RequestLine() const { return request_line_; }
+  // The timer the design page draws (for the parts list).
+  void SetTimerKind(int timer_kind);
   SimulationJob& Job() { return job_; }
   // The last result shown (none while a run is pending or without a design).
   const std::optional<sim::SimResult>& Shown() const { return shown_; }
@@ -90,6 +103,7 @@ class SimulationWindow : public QWidget {
   void ClearFigures();
   void ClearCompensation();
   void UpdateActions();
+  void ShowSpread(const sim::SpreadResult& spread);
 
   SimulationJob job_;
   std::optional<sim::SimRequest> design_;
@@ -103,6 +117,11 @@ class SimulationWindow : public QWidget {
   QPushButton* compensate_button_ = nullptr;
   QLabel* compensation_text_ = nullptr;
   QPushButton* apply_button_ = nullptr;
+  PartsPanel* parts_ = nullptr;
+  SpreadView* spread_view_ = nullptr;
+  QStackedWidget* view_ = nullptr;
+  QPushButton* waveform_button_ = nullptr;
+  QLabel* request_line_ = nullptr;
 };
 
 }  // namespace t555

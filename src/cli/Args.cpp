@@ -74,6 +74,9 @@ Commands:
                       [--timer 555|556a|556b]
   timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
                       [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
+                      [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
+                      [--distribution uniform|normal] [--seed N] [--accept PERCENT]
+                      [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
   timer555-cli list
   timer555-cli --help
 
@@ -84,6 +87,8 @@ Examples:
   timer555-cli render design --mode 1 --frequency 1000 --duty 75 --out design.svg
   timer555-cli render application 7 --out long-timer.png
   timer555-cli simulate --mode 3 --frequency 1000 --duty 25 --compensate --plot wave.png
+  timer555-cli simulate --mode 3 --frequency 1000 --duty 25 --compensate --parts E24
+                        --spread 200 --plot-spread spread.png --bom parts.csv
 )";
 
 constexpr const char* kDesignAbout =
@@ -249,6 +254,11 @@ void MakeApp(CLI::App& app, CommandLine& line) {
 }
 
 }  // namespace
+
+CLI::Option* AddTextOption(CLI::App& command, const std::string& name, const std::string& type,
+                           const std::string& what, std::function<void(const std::string&)> store) {
+  return AddValue(command, name, type, what, std::move(store));
+}
 
 void AddDesignOptions(CLI::App& command, DesignOptions& design, std::optional<int>* timer_kind,
                       bool listed) {
@@ -433,10 +443,13 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
           "the JSON of `design --json` with a simulation object: model, vcc, frequency, "
           "duty_cycle, high_time, low_time, pulse_length, ideal, error_percent, "
           "first_high_time, time_points, no_oscillation, compensated (values or null), "
-          "compensation_note, warnings");
+          "compensation_note, warnings, standard_parts and spread (objects with --parts and "
+          "--spread, else null)");
+  AddPartsOptions(*simulate, args.parts);
   simulate->callback([&line] {
     line.command = Command::Simulate;
     Check(CheckCombination(line));
+    Check(CheckPartsOptions(line.simulate.parts));
   });
 }
 

@@ -5,6 +5,7 @@
 // makes of the values is the design engine's business.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -12,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/PartsOptions.h"
 #include "sim/Model.h"
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace t555::cli {
 
@@ -97,6 +100,7 @@ struct SimulateArgs {
   bool compensate = false;
   std::string plot;     // FILE.png or FILE.svg; empty for none
   std::string netlist;  // empty for none
+  PartsArgs parts;      // standard parts, spread and parts list
 };
 
 struct CommandLine {
@@ -129,6 +133,11 @@ struct UsageError : std::runtime_error {
 // --timer (for a command whose description refers to them).
 void AddDesignOptions(CLI::App& command, DesignOptions& design,
                       std::optional<int>* timer_kind = nullptr, bool listed = true);
+// An option that takes one text each time it is given (the last counts); `store` checks and keeps
+// it, throwing UsageError with the whole reason for a value it cannot use.
+CLI::Option* AddTextOption(CLI::App& command, const std::string& name, const std::string& type,
+                           const std::string& what, std::function<void(const std::string&)> store);
+
 // The commands, each with its subcommand and options; a parsed command sets `line.command` and
 // checks what its options mean together.
 void AddDesignCommand(CLI::App& app, CommandLine& line);

@@ -9,6 +9,7 @@
 #include "cli/DesignRun.h"
 #include "cli/Json.h"
 #include "cli/NumberText.h"
+#include "cli/PartsCommand.h"
 #include "cli/PictureFile.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
@@ -231,6 +232,8 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
       return 3;
     }
   }
+  const PartsOutcome parts = RunParts(options.args.parts, request, compensation, options.run, err);
+  if (parts.status != 0) return parts.status;
   if (!options.args.plot.empty()) {
     const auto paint = [&](Canvas& canvas) {
       sim::PaintSimulationPlot(canvas, Rect{0, 0, kPlotWidth, kPlotHeight}, result.wave,
@@ -247,7 +250,9 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   for (const std::string& warning : result.warnings) err << warning << '\n';
   if (options.design.json) {
     Json doc = ReportJson(state, report);
-    AddMember(doc, "simulation", SimulationJson(result, compensation));
+    Json simulation = SimulationJson(result, compensation);
+    AddPartsJson(simulation, parts);
+    AddMember(doc, "simulation", std::move(simulation));
     out << JsonText(doc);
     return 0;
   }
@@ -255,6 +260,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   if (report.r2_text) out << "   R2 = " << *report.r2_text;
   out << "\n" << SimulationText(result);
   if (compensation) out << CompensationText(*compensation);
+  out << PartsText(parts);
   return 0;
 }
 

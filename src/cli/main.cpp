@@ -107,8 +107,8 @@ int Run(int argc, char** argv) {
     }
     case Command::Simulate: {
       // Only a plot needs fonts.
-      const auto session =
-          line.simulate.plot.empty() ? nullptr : std::make_unique<GuiSession>(argc, argv, false);
+      const bool pictures = !line.simulate.plot.empty() || !line.simulate.parts.plot_spread.empty();
+      const auto session = pictures ? std::make_unique<GuiSession>(argc, argv, false) : nullptr;
       t555::cli::SimulateOptions options{line.design, line.simulate, {}};
       options.run.program = t555::cli::NgspiceProgram();
       options.run.cancel = &g_interrupted;

@@ -11,32 +11,6 @@
 namespace t555::sim {
 namespace {
 
-constexpr Color kAxisColor{0, 0, 0};
-constexpr Color kGridColor{220, 220, 220};
-constexpr const char* kPlotFont = "DejaVu Sans";
-
-// Round steps (1, 2 or 5 times a power of ten) that divide `span` into about `count` parts.
-double NiceStep(double span, int count) {
-  const double raw = span / std::max(count, 1);
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0}) {
-    if (m * power >= raw) return m * power;
-  }
-  return 10.0 * power;
-}
-
-// The time unit that keeps the axis numbers below a thousand.
-struct TimeUnit {
-  const char* name;
-  double scale;
-};
-TimeUnit TimeUnitFor(double t_end) {
-  if (t_end >= 1.0) return {"s", 1.0};
-  if (t_end >= 1e-3) return {"ms", 1e3};
-  if (t_end >= 1e-6) return {"us", 1e6};
-  return {"ns", 1e9};
-}
-
 std::string Number(double v, double step) {
   const int decimals = step >= 1.0 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
   return CFormat("%.*f", std::clamp(decimals, 0, 6), v);
@@ -80,7 +54,7 @@ void Trace(Canvas& canvas, const Frame& f, const std::vector<double>& t,
   canvas.LineTo(last.x + 1, last.y);  // the end pixel too
 }
 
-void Axes(Canvas& canvas, const Frame& f, const TimeUnit& unit, int text_h) {
+void Axes(Canvas& canvas, const Frame& f, const AxisUnit& unit, int text_h) {
   const double v_step = NiceStep(f.v_max, 5);
   const double t_step = NiceStep(f.t_end * unit.scale, 6);
   canvas.SetPenWidth(1);
@@ -157,31 +131,55 @@ void Legend(Canvas& canvas, const Frame& f, int text_h) {
 
 }  // namespace
 
-void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave, double vcc) {
+int BeginPlot(Canvas& canvas, const Rect& area) {
   canvas.SetBrushColor(kWhite);
   canvas.FillRect(area);
-  const int height = area.Bottom - area.Top;
   canvas.SetFontName(kPlotFont);
   canvas.SetFontStyle(kStyleNone);
   canvas.SetFontColor(kAxisColor);
-  canvas.SetFontSize(std::clamp(height / 30, 7, 12));
-  const int text_h = canvas.TextHeight("0123456789");
+  canvas.SetFontSize(std::clamp((area.Bottom - area.Top) / 30, 7, 12));
+  return canvas.TextHeight("0123456789");
+}
+
+void EmptyFrame(Canvas& canvas, const Rect& box, int text_h, std::string_view words) {
+  canvas.SetPenColor(kAxisColor);
+  canvas.SetBrushColor(kWhite);
+  canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
+  canvas.TextOut((box.Left + box.Right - canvas.TextWidth(words)) / 2,
+                 (box.Top + box.Bottom - text_h) / 2, words);
+}
+
+AxisUnit TimeUnitFor(double t_end) {
+  if (t_end >= 1.0) return {"s", 1.0};
+  if (t_end >= 1e-3) return {"ms", 1e3};
+  if (t_end >= 1e-6) return {"us", 1e6};
+  return {"ns", 1e9};
+}
+
+double NiceStep(double span, int count) {
+  const double raw = span / std::max(count, 1);
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 5.0}) {
+    if (m * power >= raw) return m * power;
+  }
+  return 10.0 * power;
+}
+
+void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave, double vcc) {
+  const int height = area.Bottom - area.Top;
+  const int text_h = BeginPlot(canvas, area);
   const std::string widest = Number(vcc, 1.0) + "0";
   Frame f;
   f.box = Rect{area.Left + canvas.TextWidth(widest) + 12, area.Top + text_h + 12, area.Right - 12,
                area.Bottom - 2 * text_h - 14};
   if (f.box.Right - f.box.Left < 20 || f.box.Bottom - f.box.Top < 20) return;
   if (wave.time.size() < 2 || !(vcc > 0.0)) {
-    canvas.SetPenColor(kAxisColor);
-    canvas.SetBrushColor(kWhite);
-    canvas.Rectangle(f.box.Left, f.box.Top, f.box.Right, f.box.Bottom);
-    canvas.TextOut((f.box.Left + f.box.Right - canvas.TextWidth("No waveform")) / 2,
-                   (f.box.Top + f.box.Bottom - text_h) / 2, "No waveform");
+    EmptyFrame(canvas, f.box, text_h, "No waveform");
     return;
   }
   f.t_end = wave.time.back() > 0.0 ? wave.time.back() : 1.0;
   f.v_max = 1.08 * vcc;  // headroom above the high output
-  const TimeUnit unit = TimeUnitFor(f.t_end);
+  const AxisUnit unit = TimeUnitFor(f.t_end);
   canvas.SetBrushColor(kWhite);
   Axes(canvas, f, unit, text_h);
   Levels(canvas, f, vcc);

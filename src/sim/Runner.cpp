@@ -234,4 +234,31 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
   return outcome;
 }
 
+RunOutcome RunNgspiceControl(std::string_view deck, const RunOptions& options) {
+  RunOutcome outcome;
+  TempDir dir;
+  if (dir.path().empty()) {
+    outcome.message =
+        StatusMessage(RunStatus::Failed, options.time_limit, "no temporary directory");
+    return outcome;
+  }
+  const std::string path = dir.path() + "/timer555-control.cir";
+  {
+    std::ofstream file(path, std::ios::binary);
+    file << deck;
+    if (!file.flush()) {
+      outcome.message =
+          StatusMessage(RunStatus::Failed, options.time_limit, "the netlist could not be written");
+      return outcome;
+    }
+  }
+  ChildRun child = RunChild({options.program, "-b", path}, options);
+  outcome.output = std::move(child.output);
+  outcome.status = child.status;
+  if (child.status != RunStatus::Ok) {
+    outcome.message = StatusMessage(child.status, options.time_limit, child.error);
+  }
+  return outcome;
+}
+
 }  // namespace t555::sim

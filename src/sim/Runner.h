@@ -54,4 +54,9 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
 std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
                           std::string_view detail = {});
 
+// Runs a deck that drives ngspice through its own control block (.control ... .endc), in a private
+// temporary directory, and returns what ngspice printed; no raw file is read. Ok means the child
+// ran to its end: what the control block printed is for the caller to read.
+RunOutcome RunNgspiceControl(std::string_view deck, const RunOptions& options = {});
+
 }  // namespace t555::sim

@@ -6,17 +6,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <chrono>
+#include <cmath>
 
 #include <signal.h>
 #include <unistd.h>
 
 #include "app/MainWindowFixture.h"
+#include "app/PartsPanel.h"
 #include "app/SignalClose.h"
 #include "app/SimulationLink.h"
 #include "app/SimulationWindow.h"
@@ -385,6 +390,144 @@ TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothin
   EXPECT_EQ(W().NumEdit1()->text(), text1);
   EXPECT_EQ(W().Image5()->Image(), vout_before);
   EXPECT_TRUE(window.Compensated().has_value()) << "the values stay on show";
+}
+
+// The child processes of this test (every thread's), as the kernel lists them.
+int ChildProcesses() {
+  int count = 0;
+  for (const QString& task :
+       QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+    if (!children.open(QIODevice::ReadOnly)) continue;
+    count += static_cast<int>(
+        QString::fromLatin1(children.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts).size());
+  }
+  return count;
+}
+
+// The below-50 % design with the bipolar timer: compensated and applied, the request stays in
+// sight beside the formulas of the new values; then the E24 pair is found and offered.
+TEST_F(SimulationWindowTest, TheRequestStaysInSightAndTheStandardPairIsFound) {
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  EXPECT_EQ(window.RequestLine()->text().left(41),
+            QStringLiteral("Request: 1 kHz, duty cycle 25.00 %; simul"));
+  const sim::Compensation compensation = CompensateAndWait(window);
+  QTest::mouseClick(window.ApplyButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window.Shown() && window.Shown()->request.r1 == S().R1; }, kRealRunWaitMs));
+  EXPECT_NEAR(S().R1, compensation.r1, 1e-6);
+  // The table now compares with the formulas of the compensated values, which the diodes miss by
+  // far; the line below it with the request, which the compensation meets within 0.5 %.
+  const QString line = window.RequestLine()->text();
+  const QRegularExpressionMatch match =
+      QRegularExpression(QStringLiteral("^Request: 1 kHz, duty cycle 25.00 %; simulated "
+                                        "([-+][0-9.]+) %, ([-+][0-9.]+) %$"))
+          .match(line);
+  ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+  EXPECT_LT(std::abs(match.captured(1).toDouble()), 0.5);
+  EXPECT_LT(std::abs(match.captured(2).toDouble()), 0.5);
+  EXPECT_GT(std::abs(*window.Shown()->error_percent.frequency), 10.0);
+
+  // The search starts from the compensated values and finds 3 K and 9.1 K.
+  PartsPanel& parts = *window.Parts();
+  EXPECT_FALSE(parts.ApplyButton()->isEnabled());
+  QSignalSpy found(&parts, &PartsPanel::StandardPartsShown);
+  QTest::mouseClick(parts.StandardButton(), Qt::LeftButton);
+  EXPECT_FALSE(parts.StandardButton()->isEnabled()) << "one search at a time";
+  ASSERT_TRUE(found.wait(kRealRunWaitMs));
+  ASSERT_TRUE(parts.Standard() && parts.Standard()->found)
+      << parts.ResultText()->text().toStdString();
+  const sim::StandardParts pair = *parts.Standard();
+  EXPECT_TRUE(parts.ResultText()->text().startsWith(QStringLiteral("E24: R1 = 3 K, R2 = 9.1 K")))
+      << parts.ResultText()->text().toStdString();
+  EXPECT_LE(pair.error, 2.0);
+  // Apply goes through the value dialog's rules: 3 K lies just below 3.607 K / 1.2.
+  ASSERT_TRUE(parts.ApplyButton()->isEnabled());
+  const DesignState before = S();
+  QTest::mouseClick(parts.ApplyButton(), Qt::LeftButton);
+  EXPECT_EQ(errors_, std::vector<std::string>{"Maximum adjustment is +/- 20%."});
+  EXPECT_EQ(S().R1, before.R1);
+  EXPECT_EQ(S().R2, before.R2);
+}
+
+TEST_F(SimulationWindowTest, ASpreadShowsProgressThenItsHistogramUntilTheWaveformIsAskedFor) {
+  CalculateDesign(1, "1000", "75");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  EXPECT_FALSE(parts.CancelButton()->isEnabled());
+  QSignalSpy progress(&window.Job(), &SimulationJob::SpreadProgress);
+  QSignalSpy shown(&parts, &PartsPanel::SpreadShown);
+  QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+  EXPECT_FALSE(parts.SpreadButton()->isEnabled());
+  EXPECT_TRUE(parts.CancelButton()->isEnabled());
+  EXPECT_TRUE(parts.Progress()->isVisible());
+  EXPECT_EQ(parts.Progress()->maximum(), 200);
+  ASSERT_TRUE(shown.wait(kRealRunWaitMs));
+  EXPECT_GE(progress.count(), 2);
+  ASSERT_TRUE(parts.Spread() && parts.Spread()->ok()) << parts.ResultText()->text().toStdString();
+  EXPECT_EQ(parts.Progress()->value(), 200);
+  EXPECT_EQ(window.View()->currentWidget(), window.Spread());
+  EXPECT_EQ(window.Spread()->Summary().samples, 200u);
+  EXPECT_TRUE(parts.ResultText()->text().startsWith(QStringLiteral("Spread of 200: 5 % ")));
+  EXPECT_FALSE(parts.CancelButton()->isEnabled());
+  ASSERT_TRUE(window.WaveformButton()->isVisible());
+  QTest::mouseClick(window.WaveformButton(), Qt::LeftButton);
+  EXPECT_EQ(window.View()->currentWidget(), window.Plot());
+  EXPECT_FALSE(window.WaveformButton()->isVisible());
+}
+
+// Cancel, closing the Simulation window and closing the main window each end a running spread
+// and leave no simulator behind.
+TEST_F(SimulationWindowTest, CancellingOrClosingDuringASpreadLeavesNoSimulatorRunning) {
+  for (int how = 0; how < 3; ++how) {
+    CalculateDesign(1, "1000", "75");
+    SimulationWindow& window = OpenAndWait();
+    PartsPanel& parts = *window.Parts();
+    QSignalSpy progress(&window.Job(), &SimulationJob::SpreadProgress);
+    QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ChildProcesses() > 0; }, kRealRunWaitMs));
+    if (how == 0) {
+      QTest::mouseClick(parts.CancelButton(), Qt::LeftButton);
+      EXPECT_FALSE(window.Job().SpreadPending());
+      EXPECT_TRUE(parts.SpreadButton()->isEnabled());
+      EXPECT_EQ(parts.ResultText()->text(), QStringLiteral("The spread was cancelled."));
+    } else if (how == 1) {
+      window.close();
+    } else {
+      W().close();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([] { return ChildProcesses() == 0; }, 2000)) << "case " << how;
+    const int count = progress.count();
+    QTest::qWait(100);
+    EXPECT_EQ(progress.count(), count) << "no progress after the end, case " << how;
+    if (how == 2) break;
+  }
+}
+
+TEST_F(SimulationWindowTest, ThePartsListIsSavedWhereTheUserSays) {
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  const QString path = dir_.filePath(QStringLiteral("parts.csv"));
+  parts.SetPathAsker([path] { return path; });
+  QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+  EXPECT_EQ(
+      lines[0],
+      QStringLiteral("Designator,Value,Tolerance,Series,Description,Worst-case power (W),Note"));
+  EXPECT_TRUE(lines[2].startsWith(QStringLiteral("R1,3.607 K,5 %,none,")))
+      << lines[2].toStdString();
+  EXPECT_TRUE(lines[6].startsWith(QStringLiteral("D1,"))) << lines[6].toStdString();
+  parts.SetPathAsker([] { return QString(); });  // the user cancels the dialog
+  QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
+  EXPECT_TRUE(errors_.empty());
+  parts.SetPathAsker([this] { return dir_.filePath(QStringLiteral("missing/parts.csv")); });
+  QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].rfind("The parts list could not be written to ", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+#include "cli/PartsCommand.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <ostream>
+
+#include "cli/NumberText.h"
+#include "cli/PictureFile.h"
+#include "core/Timing.h"
+#include "sim/Histogram.h"
+#include "sim/PartsList.h"
+
+namespace t555::cli {
+namespace {
+
+// The circuit as it would be built: the standard pair when one was found, else the compensated
+// values when they met the request, else the design's.
+sim::SimRequest BuiltRequest(const sim::SimRequest& request,
+                             const std::optional<sim::Compensation>& compensation,
+                             const std::optional<sim::StandardParts>& standard) {
+  sim::SimRequest built = request;
+  if (standard && standard->found) {
+    built.r1 = standard->r1;
+    if (standard->r2) built.r2 = *standard->r2;
+  } else if (compensation && compensation->met) {
+    built.r1 = compensation->r1;
+    built.r2 = compensation->r2;
+  }
+  return built;
+}
+
+int WriteBom(const std::string& path, const sim::SimRequest& built, const PartsArgs& args,
+             std::ostream& err) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << sim::PartsListCsv(sim::BuildPartsList(
+      sim::PartsListInputOf(built, 0, args.r_tolerance_percent, args.c_tolerance_percent)));
+  file.close();
+  if (file) return 0;
+  err << "timer555-cli: cannot write '" << path << "'\n";
+  return 2;
+}
+
+// "Spread: 120 of 200 samples" on one line that keeps being rewritten, on a terminal only.
+std::function<void(std::size_t, std::size_t)> ProgressLine(std::ostream& err) {
+  if (isatty(STDERR_FILENO) == 0) return {};
+  return [&err](std::size_t done, std::size_t total) {
+    err << "\rSpread: " << done << " of " << total << " samples" << (done == total ? "\n" : "")
+        << std::flush;
+  };
+}
+
+std::string Percent(double value, int digits = 4) {
+  return ShortNumber(value, digits) + " %";
+}
+
+std::string PercentilesText(const char* label, const sim::Percentiles& p,
+                            std::string (*text)(double)) {
+  return "  " + std::string(label) + ": 5 % " + text(p.p5) + ", 50 % " + text(p.p50) + ", 95 % " +
+         text(p.p95) + " (min " + text(p.min) + ", max " + text(p.max) + ")\n";
+}
+
+std::string HertzText(double hz) {
+  return sim::SpreadValueText(hz, true);
+}
+std::string SecondsText(double s) {
+  return sim::SpreadValueText(s, false);
+}
+std::string DutyText(double d) {
+  return Percent(100.0 * d);
+}
+
+std::string StandardText(const sim::StandardParts& p) {
+  if (!p.found) return "Standard parts: " + p.message + "\n";
+  std::string text = "Standard parts (" + std::string(SeriesName(p.series)) +
+                     "): R1 = " + sim::ResistanceText(p.r1);
+  if (p.r2) text += ", R2 = " + sim::ResistanceText(*p.r2);
+  text += ", C1 = " + sim::CapacitanceText(p.c1) + " (" + std::to_string(p.simulations) +
+          " simulations)\n  simulated ";
+  const auto error = [](const std::optional<double>& e) {
+    return e ? (*e >= 0 ? "+" : "") + Percent(*e, 3) : std::string("-");
+  };
+  if (p.simulated.pulse_length) {
+    text += "pulse length " + SecondsText(*p.simulated.pulse_length) + " (" +
+            error(p.error_percent.pulse_length) + ")";
+  } else {
+    text += "frequency " + HertzText(*p.simulated.frequency) + " (" +
+            error(p.error_percent.frequency) + "), duty cycle " +
+            DutyText(*p.simulated.duty_cycle) + " (" + error(p.error_percent.duty_cycle) + ")";
+  }
+  return text + "\n";
+}
+
+std::string SpreadText(const sim::SpreadResult& r) {
+  const sim::SpreadSummary& s = r.summary;
+  std::string text = "Spread of " + std::to_string(s.samples) + " samples (R " +
+                     Percent(s.settings.r_tolerance_percent, 3) + ", C " +
+                     Percent(s.settings.c_tolerance_percent, 3) + ", " +
+                     std::string(sim::DistributionName(s.settings.distribution)) + ", seed " +
+                     std::to_string(s.settings.seed) + ")\n";
+  if (s.frequency) text += PercentilesText("frequency", *s.frequency, HertzText);
+  if (s.duty_cycle) text += PercentilesText("duty cycle", *s.duty_cycle, DutyText);
+  if (s.pulse_length) text += PercentilesText("pulse length", *s.pulse_length, SecondsText);
+  text += "  within +/-" + Percent(s.settings.accept_percent, 3) +
+          " of the request: " + Percent(100.0 * s.accepted_share) + "\n";
+  if (s.no_oscillation > 0) {
+    text += "  " + std::to_string(s.no_oscillation) + " samples gave no output edges\n";
+  }
+  return text;
+}
+
+Json FiguresJson(const sim::TimingFigures& f) {
+  Json object = Json::object();
+  AddMember(object, "frequency", NumberOrNull(f.frequency));
+  AddMember(object, "duty_cycle", NumberOrNull(f.duty_cycle));
+  AddMember(object, "pulse_length", NumberOrNull(f.pulse_length));
+  return object;
+}
+
+Json StandardJson(const sim::StandardParts& p) {
+  Json object = Json::object();
+  AddMember(object, "series", std::string(SeriesName(p.series)));
+  AddMember(object, "found", p.found);
+  AddMember(object, "r1", p.found ? Json(p.r1) : Json());
+  AddMember(object, "r2", p.found ? NumberOrNull(p.r2) : Json());
+  AddMember(object, "c1", p.c1);
+  AddMember(object, "simulated", FiguresJson(p.simulated));
+  AddMember(object, "error_percent", FiguresJson(p.error_percent));
+  AddMember(object, "error", p.found ? Json(p.error) : Json());
+  AddMember(object, "simulations", p.simulations);
+  AddMember(object, "note", p.found ? Json() : Json(p.message));
+  return object;
+}
+
+Json PercentilesJson(const std::optional<sim::Percentiles>& p) {
+  if (!p) return Json();
+  Json object = Json::object();
+  AddMember(object, "p5", p->p5);
+  AddMember(object, "p50", p->p50);
+  AddMember(object, "p95", p->p95);
+  AddMember(object, "min", p->min);
+  AddMember(object, "max", p->max);
+  return object;
+}
+
+Json SpreadJson(const sim::SpreadResult& r) {
+  const sim::SpreadSummary& s = r.summary;
+  Json object = Json::object();
+  AddMember(object, "samples", s.samples);
+  AddMember(object, "distribution", std::string(sim::DistributionName(s.settings.distribution)));
+  AddMember(object, "seed", s.settings.seed);
+  AddMember(object, "r_tolerance_percent", s.settings.r_tolerance_percent);
+  AddMember(object, "c_tolerance_percent", s.settings.c_tolerance_percent);
+  AddMember(object, "accept_percent", s.settings.accept_percent);
+  AddMember(object, "frequency", PercentilesJson(s.frequency));
+  AddMember(object, "duty_cycle", PercentilesJson(s.duty_cycle));
+  AddMember(object, "pulse_length", PercentilesJson(s.pulse_length));
+  AddMember(object, "accepted_share", s.accepted_share);
+  AddMember(object, "no_oscillation", s.no_oscillation);
+  Json histogram = Json::object();
+  AddMember(histogram, "quantity", s.histogram_of_frequency ? "frequency" : "pulse_length");
+  AddMember(histogram, "request", s.request_value);
+  AddMember(histogram, "band_low", s.band_low);
+  AddMember(histogram, "band_high", s.band_high);
+  Json bins = Json::array();
+  for (const sim::HistogramBin& bin : s.bins) {
+    Json entry = Json::object();
+    AddMember(entry, "low", bin.low);
+    AddMember(entry, "high", bin.high);
+    AddMember(entry, "count", bin.count);
+    bins.push_back(std::move(entry));
+  }
+  AddMember(histogram, "bins", std::move(bins));
+  AddMember(object, "histogram", std::move(histogram));
+  return object;
+}
+
+}  // namespace
+
+PartsOutcome RunParts(const PartsArgs& args, const sim::SimRequest& request,
+                      const std::optional<sim::Compensation>& compensation,
+                      const sim::RunOptions& run, std::ostream& err) {
+  PartsOutcome outcome;
+  if (args.series) {
+    const sim::SimRequest start = BuiltRequest(request, compensation, std::nullopt);
+    outcome.standard = sim::FindStandardParts(start, *args.series, run);
+    if (!outcome.standard->ok()) {
+      err << outcome.standard->message << '\n';
+      outcome.status = 3;
+      return outcome;
+    }
+  }
+  const sim::SimRequest built = BuiltRequest(request, compensation, outcome.standard);
+  if (args.spread) {
+    outcome.spread = sim::RunSpread(built, args.Settings(), run, ProgressLine(err));
+    if (!outcome.spread->ok()) {
+      err << outcome.spread->message << '\n';
+      outcome.status = 3;
+      return outcome;
+    }
+  }
+  if (!args.plot_spread.empty() && outcome.spread) {
+    const auto paint = [&](Canvas& canvas) {
+      sim::PaintSpreadHistogram(canvas, Rect{0, 0, kSpreadPlotWidth, kSpreadPlotHeight},
+                                outcome.spread->summary);
+      return 0;
+    };
+    outcome.status =
+        WritePicture(args.plot_spread, kSpreadPlotWidth, kSpreadPlotHeight, paint, err);
+    if (outcome.status != 0) return outcome;
+  }
+  if (!args.bom.empty()) outcome.status = WriteBom(args.bom, built, args, err);
+  return outcome;
+}
+
+std::string PartsText(const PartsOutcome& outcome) {
+  std::string text;
+  if (outcome.standard) text += StandardText(*outcome.standard);
+  if (outcome.spread) text += SpreadText(*outcome.spread);
+  return text;
+}
+
+void AddPartsJson(Json& simulation, const PartsOutcome& outcome) {
+  AddMember(simulation, "standard_parts",
+            outcome.standard ? StandardJson(*outcome.standard) : Json());
+  AddMember(simulation, "spread", outcome.spread ? SpreadJson(*outcome.spread) : Json());
+}
+
+}  // namespace t555::cli

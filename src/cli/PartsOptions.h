@@ -1,0 +1,39 @@
+// The options `simulate` takes for standard parts, the tolerance spread and the parts list:
+// --parts, --spread, --tolerance, --distribution, --seed, --accept, --plot-spread and --bom.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/StandardValues.h"
+#include "sim/Spread.h"
+
+namespace CLI {
+class App;
+}
+
+namespace t555::cli {
+
+struct PartsArgs {
+  std::optional<Series> series;       // --parts: search the standard pair of this series
+  std::optional<std::size_t> spread;  // --spread: the number of samples
+  double r_tolerance_percent = 5.0;
+  double c_tolerance_percent = 10.0;
+  sim::Distribution distribution = sim::Distribution::Uniform;
+  std::uint64_t seed = sim::SpreadSettings{}.seed;
+  double accept_percent = 5.0;
+  std::string plot_spread;             // FILE.png or FILE.svg
+  std::string bom;                     // FILE.csv
+  bool spread_settings_given = false;  // --distribution, --seed or --accept
+
+  sim::SpreadSettings Settings() const;
+};
+
+// Registers the options on `simulate`.
+void AddPartsOptions(CLI::App& simulate, PartsArgs& parts);
+// Empty when the options fit together, else the reason.
+std::string CheckPartsOptions(const PartsArgs& parts);
+
+}  // namespace t555::cli

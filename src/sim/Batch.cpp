@@ -1,0 +1,326 @@
+#include "sim/Batch.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <utility>
+
+#include "core/Timing.h"
+#include "sim/Netlist.h"
+
+namespace t555::sim {
+namespace {
+
+// The mark that starts the line a run prints its figures on.
+constexpr std::string_view kRunMark = "@run";
+
+// A number as the simulator reads it, whatever the process's locale.
+std::string Num(double v) {
+  char text[32];
+  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
+  return ec == std::errc() ? std::string(text, end) : std::string("0");
+}
+
+bool StartsWith(std::string_view line, std::string_view head) {
+  return line.substr(0, head.size()) == head;
+}
+
+// Where an astable's C1 starts: just below the lower threshold, so that the first high time is an
+// ordinary one and not the long charge from an empty C1, which a run would spend its time on.
+constexpr double kStartFraction = 0.32;
+
+// The design's deck without its analysis, its measurements and its end line: the circuit the
+// control block runs.
+std::string CircuitOf(const SimRequest& base) {
+  std::istringstream lines(BuildNetlist(base));
+  std::string circuit;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (StartsWith(line, ".tran") || StartsWith(line, ".meas") || line == ".end") continue;
+    circuit += line + "\n";
+  }
+  if (base.mode != ModeMonostable) {
+    circuit += "* each run starts with C1 just below Vcc / 3\n.ic v(cap)=" +
+               Num(kStartFraction * base.vcc) + "\n";
+  }
+  return circuit;
+}
+
+SimRequest WithParts(const SimRequest& base, const PartValues& parts) {
+  SimRequest request = base;
+  request.r1 = parts.r1;
+  request.r2 = parts.r2;
+  request.c1 = parts.c1;
+  return request;
+}
+
+// A run needs the first high time and one whole period after it, stretched by the margin for a
+// timer slower than the formulas. A one-shot needs its trigger and the pulse.
+double StopTime(const SimRequest& base, const SimRequest& run, bool long_run, double margin) {
+  const TransientPlan base_plan = PlanOf(base);
+  const TransientPlan run_plan = PlanOf(run);
+  const double long_stop = 1.5 * std::max(base_plan.stop_time, run_plan.stop_time);
+  const TimingFigures ideal = IdealFigures(run);
+  if (long_run) return long_stop;
+  if (run.mode == ModeMonostable) {
+    if (!ideal.pulse_length) return long_stop;
+    return base_plan.trigger_time + margin * *ideal.pulse_length;
+  }
+  if (!ideal.frequency || !ideal.high_time) return long_stop;
+  return margin * (*ideal.high_time + 1.0 / *ideal.frequency);
+}
+
+std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_t index,
+                     bool long_run, double margin) {
+  const SimRequest run = WithParts(base, parts);
+  const TransientPlan plan = PlanOf(run);
+  std::string s = "alter r1 " + Num(parts.r1) + "\n";
+  if (base.mode != ModeMonostable) s += "alter r2 " + Num(parts.r2) + "\n";
+  s += "alter c1 " + Num(parts.c1) + "\n";
+  s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run, margin)) + " 0 " +
+       Num(plan.max_step) + " uic\n";
+  const std::string v = "v(out) VAL=" + Num(OutputMidLevel(base));
+  const std::string mark = "echo \"" + std::string(kRunMark) + " " + std::to_string(index);
+  if (base.mode == ModeMonostable) {
+    s += "meas tran pulse_length TRIG " + v + " RISE=1 TARG " + v + " FALL=1\n";
+    s += mark + " $&pulse_length\"\n";
+  } else {
+    // Counting starts halfway through the first high time: the period runs from its end to the
+    // end of the next one, the high time from the rise between them.
+    const std::optional<double> high = IdealFigures(run).high_time;
+    const std::string td = " TD=" + Num(0.5 * high.value_or(0.0));
+    s += "meas tran period TRIG " + v + " FALL=1" + td + " TARG " + v + " FALL=2" + td + "\n";
+    s += "meas tran high_time TRIG " + v + " RISE=1" + td + " TARG " + v + " FALL=2" + td + "\n";
+    s += mark + " $&period $&high_time\"\n";
+  }
+  return s + "destroy all\n";
+}
+
+std::optional<double> ReadNumber(std::string_view& rest) {
+  const auto start = rest.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  rest.remove_prefix(start);
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
+  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  return value;
+}
+
+RunFigures FiguresOf(int mode, std::string_view rest) {
+  RunFigures figures;
+  if (mode == ModeMonostable) {
+    const auto pulse = ReadNumber(rest);
+    if (pulse && *pulse > 0.0) figures.pulse_length = pulse;
+    return figures;
+  }
+  const auto period = ReadNumber(rest);
+  const auto high = ReadNumber(rest);
+  if (!period || !high || !(*period > 0.0) || !(*high > 0.0) || !(*high < *period)) return figures;
+  figures.frequency = 1.0 / *period;
+  figures.duty_cycle = *high / *period;
+  figures.high_time = *high;
+  figures.low_time = *period - *high;
+  return figures;
+}
+
+// The first line the simulator reports an error on, other than the notes of a measurement that
+// found no edges (a run without figures, not a failure).
+std::string ErrorIn(std::string_view output) {
+  static const char* const kQuiet[] = {"measure", "no such variable", "checkvalid", "failed!"};
+  std::istringstream lines{std::string(output)};
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("rror") == std::string::npos && line.find("Fatal") == std::string::npos) continue;
+    const bool quiet = std::any_of(std::begin(kQuiet), std::end(kQuiet), [&](const char* q) {
+      return line.find(q) != std::string::npos;
+    });
+    if (quiet) continue;
+    const auto first = line.find_first_not_of(" \t");
+    return first == std::string::npos ? line : line.substr(first);
+  }
+  return "ngspice stopped before the last run";
+}
+
+}  // namespace
+
+TimingFigures ReferenceFigures(const SimRequest& request) {
+  TimingFigures wanted = RequestedFigures(request);
+  if (!wanted.frequency && !wanted.pulse_length) wanted = IdealFigures(request);
+  return wanted;
+}
+
+std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> parts, bool long_run,
+                           double frame_margin) {
+  std::string deck = CircuitOf(base);
+  deck += "* one run per set of values; each prints its mark, its number and its measurements\n";
+  deck += ".control\nset noaskquit\n";
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    deck += RunLines(base, parts[i], i, long_run, frame_margin);
+  deck += "quit\n.endc\n.end\n";
+  return deck;
+}
+
+std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, int mode,
+                                                       std::size_t count) {
+  std::vector<std::optional<RunFigures>> found(count);
+  std::size_t seen = 0;
+  while (!output.empty()) {
+    const auto eol = output.find('\n');
+    std::string_view line = output.substr(0, eol);
+    output = eol == std::string_view::npos ? std::string_view() : output.substr(eol + 1);
+    if (!StartsWith(line, kRunMark)) continue;
+    line.remove_prefix(kRunMark.size());
+    const auto index = ReadNumber(line);
+    if (!index || *index < 0.0 || *index >= static_cast<double>(count)) continue;
+    auto& slot = found[static_cast<std::size_t>(*index)];
+    if (!slot) ++seen;
+    slot = FiguresOf(mode, line);
+  }
+  if (seen != count) return std::nullopt;
+  std::vector<RunFigures> figures;
+  figures.reserve(count);
+  for (const auto& f : found) figures.push_back(*f);
+  return figures;
+}
+
+BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const RunOptions& options) {
+  BatchOutcome outcome;
+  RunOptions batch_options = options;
+  batch_options.time_limit =
+      options.time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
+  const RunOutcome run = RunNgspiceControl(
+      BuildBatchDeck(base, batch.parts, batch.long_run, batch.frame_margin), batch_options);
+  outcome.status = run.status;
+  outcome.message = run.message;
+  if (!run.ok()) {
+    if (run.status == RunStatus::TimedOut) {
+      outcome.message = StatusMessage(run.status, options.time_limit);
+    }
+    return outcome;
+  }
+  auto figures = ReadBatchOutput(run.output, base.mode, batch.parts.size());
+  if (!figures) {
+    outcome.status = RunStatus::Failed;
+    outcome.message = StatusMessage(RunStatus::Failed, options.time_limit, ErrorIn(run.output));
+    return outcome;
+  }
+  outcome.figures = std::move(*figures);
+  return outcome;
+}
+
+ListStepper::ListStepper(const SimRequest& base, std::vector<PartValues> parts,
+                         std::size_t batches_per_worker)
+    : base_(base),
+      parts_(std::move(parts)),
+      figures_(parts_.size()),
+      settled_(parts_.size(), false),
+      batches_per_worker_(batches_per_worker) {}
+
+std::optional<SampleBatch> ListStepper::NextBatch(std::size_t max_runs) {
+  SampleBatch batch;
+  if (!repeat_.empty()) {
+    batch.long_run = true;
+    while (!repeat_.empty() && batch.ids.size() < max_runs) {
+      batch.ids.push_back(repeat_.back());
+      repeat_.pop_back();
+    }
+  } else {
+    while (next_ < parts_.size() && batch.ids.size() < max_runs) batch.ids.push_back(next_++);
+  }
+  if (batch.ids.empty()) return std::nullopt;
+  for (std::size_t id : batch.ids) batch.parts.push_back(parts_[id]);
+  // A tenth more than the slowest run so far needed, and never more than at first.
+  if (slowest_ > 0.0) batch.frame_margin = std::min(kFirstFrameMargin, 1.1 * slowest_);
+  return batch;
+}
+
+void ListStepper::TakeBatch(const SampleBatch& batch, const std::vector<RunFigures>& figures) {
+  for (std::size_t i = 0; i < batch.ids.size() && i < figures.size(); ++i) {
+    const std::size_t id = batch.ids[i];
+    const RunFigures& f = figures[i];
+    const bool one_shot = base_.mode == ModeMonostable;
+    const bool has_figures = one_shot ? f.pulse_length.has_value() : f.frequency.has_value();
+    if (!has_figures && !batch.long_run) {
+      repeat_.push_back(id);
+      continue;
+    }
+    figures_[id] = f;
+    const TimingFigures ideal = IdealFigures(WithParts(base_, parts_[id]));
+    if (one_shot && f.pulse_length && ideal.pulse_length) {
+      slowest_ = std::max(slowest_, *f.pulse_length / *ideal.pulse_length);
+    } else if (f.frequency && ideal.frequency) {
+      slowest_ = std::max(slowest_, *ideal.frequency / *f.frequency);
+    }
+    if (!settled_[id]) ++done_;
+    settled_[id] = true;
+  }
+}
+
+int WorkerCount(int workers) {
+  if (workers > 0) return workers;
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+std::size_t BatchSizeFor(std::size_t total, int workers, std::size_t batches_per_worker) {
+  constexpr std::size_t kLargest = 60;
+  const std::size_t share =
+      std::max<std::size_t>(batches_per_worker, 1) * static_cast<std::size_t>(std::max(workers, 1));
+  return std::clamp<std::size_t>((total + share - 1) / share, 1, kLargest);
+}
+
+DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const RunOptions& options,
+                          const std::function<void(std::size_t, std::size_t)>& progress,
+                          int workers) {
+  const int count = WorkerCount(workers);
+  std::mutex mutex;
+  std::condition_variable changed;
+  DriveOutcome outcome;
+  int in_flight = 0;
+  const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
+    while (outcome.ok() && !stepper.Finished()) {
+      if (cancelled()) {
+        outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
+        break;
+      }
+      std::optional<SampleBatch> batch = stepper.NextBatch(
+          BatchSizeFor(stepper.Total() - stepper.Done(), count, stepper.BatchesPerWorker()));
+      if (!batch) {
+        // Runs in flight may still give back values to repeat; wait for them.
+        if (in_flight == 0) break;
+        changed.wait_for(lock, std::chrono::milliseconds(20));
+        continue;
+      }
+      ++in_flight;
+      lock.unlock();
+      const BatchOutcome result = RunBatch(base, *batch, options);
+      lock.lock();
+      --in_flight;
+      if (!result.ok()) {
+        if (outcome.ok()) outcome = {result.status, result.message};
+      } else {
+        stepper.TakeBatch(*batch, result.figures);
+        if (progress) progress(stepper.Done(), stepper.Total());
+      }
+      changed.notify_all();
+    }
+    changed.notify_all();
+  };
+  std::vector<std::thread> threads;
+  for (int i = 1; i < count; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  if (outcome.ok() && cancelled()) {
+    outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
+  }
+  return outcome;
+}
+
+}  // namespace t555::sim

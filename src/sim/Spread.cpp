@@ -1,0 +1,207 @@
+#include "sim/Spread.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <random>
+
+#include "core/Timing.h"
+
+namespace t555::sim {
+namespace {
+
+// The numbers of the generator are fixed by the standard; turning them into doubles here (rather
+// than through the library's distributions, whose algorithms are not) keeps a seed's samples the
+// same with every compiler.
+class PartDrawer {
+ public:
+  explicit PartDrawer(std::uint64_t seed) : engine_(seed) {}
+
+  // A factor 1 + t * x with x in [-1, 1]: uniform, or normal with sigma 1/3 cut at +/-1.
+  double Factor(double tolerance, Distribution distribution) {
+    if (distribution == Distribution::Uniform) return 1.0 + tolerance * (2.0 * Unit() - 1.0);
+    for (;;) {
+      const double x = Gaussian() / 3.0;
+      if (std::abs(x) <= 1.0) return 1.0 + tolerance * x;
+    }
+  }
+
+ private:
+  // Uniform in [0, 1).
+  double Unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
+  // Box-Muller: a standard normal number from two uniform ones.
+  double Gaussian() {
+    const double u1 = 1.0 - Unit();  // (0, 1]
+    const double u2 = Unit();
+    return std::sqrt(-2.0 * std::log(u1)) * std::cos(2.0 * std::numbers::pi * u2);
+  }
+
+  std::mt19937_64 engine_;
+};
+
+bool Within(const std::optional<double>& got, const std::optional<double>& want, double percent) {
+  return got && want && std::abs(*got / *want - 1.0) <= percent / 100.0;
+}
+
+// Rice's rule: about twice the cube root of the sample count.
+std::size_t BinCount(std::size_t samples) {
+  const double n = std::round(2.0 * std::cbrt(static_cast<double>(samples)));
+  return std::clamp<std::size_t>(static_cast<std::size_t>(n), 8, 40);
+}
+
+std::vector<HistogramBin> BinsOf(const std::vector<double>& values, double band_low,
+                                 double band_high) {
+  if (values.empty()) return {};
+  const auto [min_it, max_it] = std::minmax_element(values.begin(), values.end());
+  double low = std::min(*min_it, band_low);
+  double high = std::max(*max_it, band_high);
+  const double pad = 0.02 * (high - low);
+  low -= pad;
+  high += pad;
+  const std::size_t count = BinCount(values.size());
+  const double width = (high - low) / static_cast<double>(count);
+  std::vector<HistogramBin> bins(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    bins[i].low = low + width * static_cast<double>(i);
+    bins[i].high = i + 1 == count ? high : low + width * static_cast<double>(i + 1);
+  }
+  for (double v : values) {
+    const auto i = static_cast<std::size_t>(
+        std::clamp((v - low) / width, 0.0, static_cast<double>(count - 1)));
+    ++bins[i].count;
+  }
+  return bins;
+}
+
+}  // namespace
+
+std::string_view DistributionName(Distribution distribution) {
+  return distribution == Distribution::Uniform ? "uniform" : "normal";
+}
+
+std::optional<Distribution> ParseDistribution(std::string_view name) {
+  if (name == "uniform") return Distribution::Uniform;
+  if (name == "normal") return Distribution::Normal;
+  return std::nullopt;
+}
+
+std::string CheckSpreadSettings(const SpreadSettings& s) {
+  const auto percent_ok = [](double p) { return std::isfinite(p) && p >= 0.0 && p < 100.0; };
+  if (!percent_ok(s.r_tolerance_percent) || !percent_ok(s.c_tolerance_percent)) {
+    return "Tolerances must lie from 0 to below 100 %.";
+  }
+  if (s.samples < kMinSpreadSamples || s.samples > kMaxSpreadSamples) {
+    return "The spread takes 10 to 5000 samples.";
+  }
+  if (!std::isfinite(s.accept_percent) || !(s.accept_percent > 0.0) || s.accept_percent >= 100.0) {
+    return "The acceptance band must lie above 0 and below 100 %.";
+  }
+  return {};
+}
+
+std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings) {
+  PartDrawer drawer(settings.seed);
+  const double r = settings.r_tolerance_percent / 100.0;
+  const double c = settings.c_tolerance_percent / 100.0;
+  std::vector<PartValues> samples(settings.samples);
+  for (PartValues& p : samples) {
+    p.r1 = request.r1 * drawer.Factor(r, settings.distribution);
+    p.r2 = request.mode == ModeMonostable ? request.r2
+                                          : request.r2 * drawer.Factor(r, settings.distribution);
+    p.c1 = request.c1 * drawer.Factor(c, settings.distribution);
+  }
+  return samples;
+}
+
+double PercentileOf(const std::vector<double>& sorted, double p) {
+  if (sorted.empty()) return 0.0;
+  const double position = p / 100.0 * static_cast<double>(sorted.size() - 1);
+  const auto below = static_cast<std::size_t>(std::floor(position));
+  const std::size_t above = std::min(below + 1, sorted.size() - 1);
+  const double f = position - static_cast<double>(below);
+  return sorted[below] + f * (sorted[above] - sorted[below]);
+}
+
+Percentiles PercentilesOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  if (values.empty()) return {};
+  return {PercentileOf(values, 5.0), PercentileOf(values, 50.0), PercentileOf(values, 95.0),
+          values.front(), values.back()};
+}
+
+SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& settings,
+                              const std::vector<RunFigures>& figures) {
+  SpreadSummary summary;
+  summary.mode = request.mode;
+  summary.settings = settings;
+  summary.requested = ReferenceFigures(request);
+  summary.samples = figures.size();
+  const bool one_shot = request.mode == ModeMonostable;
+  std::vector<double> main_values;
+  std::vector<double> duty_values;
+  std::size_t accepted = 0;
+  for (const RunFigures& f : figures) {
+    const std::optional<double>& main = one_shot ? f.pulse_length : f.frequency;
+    if (!main) {
+      ++summary.no_oscillation;
+      continue;
+    }
+    main_values.push_back(*main);
+    if (f.duty_cycle) duty_values.push_back(*f.duty_cycle);
+    const bool in_band =
+        one_shot ? Within(f.pulse_length, summary.requested.pulse_length, settings.accept_percent)
+                 : Within(f.frequency, summary.requested.frequency, settings.accept_percent) &&
+                       Within(f.duty_cycle, summary.requested.duty_cycle, settings.accept_percent);
+    if (in_band) ++accepted;
+  }
+  if (!figures.empty()) {
+    summary.accepted_share = static_cast<double>(accepted) / static_cast<double>(figures.size());
+  }
+  summary.histogram_of_frequency = !one_shot;
+  const std::optional<double> want =
+      one_shot ? summary.requested.pulse_length : summary.requested.frequency;
+  summary.request_value = want.value_or(0.0);
+  summary.band_low = summary.request_value * (1.0 - settings.accept_percent / 100.0);
+  summary.band_high = summary.request_value * (1.0 + settings.accept_percent / 100.0);
+  if (!main_values.empty()) {
+    (one_shot ? summary.pulse_length : summary.frequency) = PercentilesOf(main_values);
+    summary.bins = BinsOf(main_values, summary.band_low, summary.band_high);
+  }
+  if (!duty_values.empty()) summary.duty_cycle = PercentilesOf(duty_values);
+  return summary;
+}
+
+SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& settings)
+    : ListStepper(request, DrawSamples(request, settings)),
+      request_(request),
+      settings_(settings) {}
+
+SpreadSummary SpreadStepper::Summary() const {
+  return SummariseSpread(request_, settings_, Figures());
+}
+
+SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings,
+                       const RunOptions& options,
+                       const std::function<void(std::size_t, std::size_t)>& progress, int workers) {
+  SpreadResult result;
+  if (std::string error = CheckRequest(request); !error.empty()) {
+    result.message = std::move(error);
+    return result;
+  }
+  if (std::string error = CheckSpreadSettings(settings); !error.empty()) {
+    result.message = std::move(error);
+    return result;
+  }
+  SpreadStepper stepper(request, settings);
+  const DriveOutcome drive = DriveBatches(stepper, request, options, progress, workers);
+  result.status = drive.status;
+  result.message = drive.message;
+  result.samples = stepper.Parts();
+  if (!drive.ok()) return result;
+  result.figures = stepper.Figures();
+  result.summary = stepper.Summary();
+  return result;
+}
+
+}  // namespace t555::sim

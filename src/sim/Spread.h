@@ -1,0 +1,118 @@
+// The tolerance spread: R1, R2 and C1 drawn within their tolerances, every sample simulated, and
+// the spread of the timing summarised as percentiles, extremes, the share within an acceptance
+// band and a histogram.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/Batch.h"
+
+namespace t555::sim {
+
+enum class Distribution { Uniform, Normal };
+
+// "uniform", "normal".
+std::string_view DistributionName(Distribution distribution);
+std::optional<Distribution> ParseDistribution(std::string_view name);
+
+inline constexpr std::size_t kMinSpreadSamples = 10;
+inline constexpr std::size_t kMaxSpreadSamples = 5000;
+
+struct SpreadSettings {
+  double r_tolerance_percent = 5.0;
+  double c_tolerance_percent = 10.0;
+  std::size_t samples = 200;
+  // Uniform within the tolerance; Normal takes the tolerance as three standard deviations and
+  // draws again beyond it, as parts sold with that tolerance lie within it.
+  Distribution distribution = Distribution::Uniform;
+  std::uint64_t seed = 555;
+  double accept_percent = 5.0;  // the band around the request that counts as accepted
+};
+
+// Empty when the settings can be used, else one sentence.
+std::string CheckSpreadSettings(const SpreadSettings& settings);
+
+// The part values of every sample, in order: the same settings always draw the same values.
+std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings);
+
+struct Percentiles {
+  double p5 = 0.0;
+  double p50 = 0.0;
+  double p95 = 0.0;
+  double min = 0.0;
+  double max = 0.0;
+};
+
+// The percentile `p` (0..100) of sorted values, interpolated between neighbours.
+double PercentileOf(const std::vector<double>& sorted, double p);
+Percentiles PercentilesOf(std::vector<double> values);
+
+struct HistogramBin {
+  double low = 0.0;
+  double high = 0.0;
+  std::size_t count = 0;
+};
+
+struct SpreadSummary {
+  int mode = 0;
+  SpreadSettings settings;
+  TimingFigures requested;  // frequency and duty cycle, or the pulse length
+  std::size_t samples = 0;
+  std::size_t no_oscillation = 0;  // samples whose output did not switch
+  std::optional<Percentiles> frequency;
+  std::optional<Percentiles> duty_cycle;
+  std::optional<Percentiles> pulse_length;
+  // Samples whose frequency and duty cycle (or pulse length) both lie within the acceptance band
+  // of the request, as a share of all samples.
+  double accepted_share = 0.0;
+  // The histogram of the frequency (or the pulse length); the bins cover the samples and the
+  // acceptance band.
+  std::vector<HistogramBin> bins;
+  // The band's edges and the request in the histogram's quantity.
+  double band_low = 0.0;
+  double band_high = 0.0;
+  double request_value = 0.0;
+  // The histogram's quantity: "Frequency" (Hz) or "Pulse length" (s).
+  bool histogram_of_frequency = true;
+};
+
+// The spread as a stepper: hands out the samples in batches and takes their figures; a sample
+// without figures in the short time frame is run once more over the whole frame.
+class SpreadStepper : public ListStepper {
+ public:
+  SpreadStepper(const SimRequest& request, const SpreadSettings& settings);
+  // The summary of every sample (when Finished).
+  SpreadSummary Summary() const;
+
+ private:
+  SimRequest request_;
+  SpreadSettings settings_;
+};
+
+// The summary of samples' figures against the request.
+SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& settings,
+                              const std::vector<RunFigures>& figures);
+
+struct SpreadResult {
+  RunStatus status = RunStatus::Failed;
+  std::string message;  // for the user when not Ok
+  SpreadSummary summary;
+  std::vector<PartValues> samples;
+  std::vector<RunFigures> figures;
+  bool ok() const { return status == RunStatus::Ok; }
+};
+
+// Draws, simulates (on `workers` threads, 0: every core) and summarises. options.cancel ends it
+// with status Cancelled; `progress` gets the samples done and the total.
+SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings,
+                       const RunOptions& options = {},
+                       const std::function<void(std::size_t, std::size_t)>& progress = {},
+                       int workers = 0);
+
+}  // namespace t555::sim

@@ -1,0 +1,133 @@
+// `timer555-cli simulate` with standard parts, the tolerance spread, its histogram and the parts
+// list, run as a user runs it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <string>
+
+#include "cli/RunCli.h"
+#include "core/StandardValues.h"
+
+namespace t555::cli::test {
+namespace {
+
+QStringList BelowFifty(std::initializer_list<const char*> more) {
+  QStringList list{"simulate", "--mode", "3", "--frequency", "1000", "--duty", "25"};
+  for (const char* a : more) list << a;
+  return list;
+}
+
+TEST(SimulatePartsTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
+  struct Case {
+    QStringList args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {BelowFifty({"--parts", "E6"}), "--parts needs E12, E24 or E96, not 'E6'"},
+      {BelowFifty({"--spread", "9"}),
+       "--spread needs a number of samples from 10 to 5000, not '9'"},
+      {BelowFifty({"--spread", "5001"}),
+       "--spread needs a number of samples from 10 to 5000, not '5001'"},
+      {BelowFifty({"--spread", "2e2"}),
+       "--spread needs a number of samples from 10 to 5000, not '2e2'"},
+      {BelowFifty({"--spread", "20", "--tolerance", "R=100%"}),
+       "--tolerance needs R=5%,C=10% (percentages from 0 to below 100), not 'R=100%'"},
+      {BelowFifty({"--spread", "20", "--distribution", "triangle"}),
+       "--distribution needs uniform or normal, not 'triangle'"},
+      {BelowFifty({"--spread", "20", "--seed", "-1"}),
+       "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
+      {BelowFifty({"--spread", "20", "--accept", "0"}),
+       "--accept needs a percentage above 0 and below 100, not '0'"},
+      {BelowFifty({"--spread", "20", "--plot-spread", "spread.jpg"}),
+       "--plot-spread needs a file name ending in .png or .svg, not 'spread.jpg'"},
+      {BelowFifty({"--bom", "parts.txt"}),
+       "--bom needs a file name ending in .csv, not 'parts.txt'"},
+      {BelowFifty({"--plot-spread", "spread.png"}), "--plot-spread needs --spread N"},
+      {BelowFifty({"--seed", "4"}), "--distribution, --seed and --accept belong to --spread N"},
+      {BelowFifty({"--spread"}), "--spread needs a value"},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(c.args);
+    EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.err, "timer555-cli: " + std::string(c.message) + " (see timer555-cli --help)\n")
+        << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+bool InE24(double value) {
+  return NearestStandard(Series::E24, value) == value;
+}
+
+// The below-50 % design, compensated, built from E24 resistors, spread over 50 samples: the JSON
+// objects, the histogram picture and the parts list agree with each other.
+TEST(SimulatePartsTest, StandardPartsSpreadHistogramAndPartsListOfTheBelowFiftyDesign) {
+  QTemporaryDir dir;
+  const QString png = dir.filePath("spread.png");
+  const QString csv = dir.filePath("parts.csv");
+  const CliResult r =
+      RunCli(BelowFifty({"--compensate", "--parts", "e24", "--spread", "50", "--plot-spread"})
+             << png << "--bom" << csv << "--json");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject sim = ParseJsonObject(r.out)["simulation"].toObject();
+  const QJsonObject standard = sim["standard_parts"].toObject();
+  EXPECT_EQ(standard["series"].toString(), "E24");
+  EXPECT_TRUE(standard["found"].toBool());
+  const double r1 = standard["r1"].toDouble();
+  const double r2 = standard["r2"].toDouble();
+  EXPECT_TRUE(InE24(r1)) << r1;
+  EXPECT_TRUE(InE24(r2)) << r2;
+  EXPECT_LE(standard["error"].toDouble(), 2.0);
+  EXPECT_EQ(standard["simulations"].toInt(), 16);
+  const QJsonObject spread = sim["spread"].toObject();
+  EXPECT_EQ(spread["samples"].toInt(), 50);
+  EXPECT_EQ(spread["distribution"].toString(), "uniform");
+  const QJsonObject f = spread["frequency"].toObject();
+  EXPECT_LE(f["min"].toDouble(), f["p5"].toDouble());
+  EXPECT_LT(f["p5"].toDouble(), f["p50"].toDouble());
+  EXPECT_LT(f["p50"].toDouble(), f["p95"].toDouble());
+  EXPECT_LE(f["p95"].toDouble(), f["max"].toDouble());
+  EXPECT_TRUE(spread["pulse_length"].isNull());
+  const double share = spread["accepted_share"].toDouble();
+  EXPECT_GT(share, 0.0);
+  EXPECT_LE(share, 1.0);
+  int counted = 0;
+  const QJsonObject histogram = spread["histogram"].toObject();
+  for (const QJsonValue& bin : histogram["bins"].toArray()) counted += bin["count"].toInt();
+  EXPECT_EQ(counted, 50);
+  EXPECT_EQ(histogram["request"].toDouble(), 1000.0);
+  EXPECT_EQ(QImage(png).size(), QSize(800, 450));
+  QFile file(csv);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+  EXPECT_EQ(lines[0], "Designator,Value,Tolerance,Series,Description,Worst-case power (W),Note");
+  EXPECT_TRUE(lines[2].startsWith("R1,")) << lines[2].toStdString();
+  EXPECT_TRUE(lines[3].startsWith("R2,")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[3].contains(",5 %,E")) << lines[3].toStdString();
+  EXPECT_TRUE(lines[6].startsWith("D1,1N4148")) << lines[6].toStdString();
+}
+
+TEST(SimulatePartsTest, TheTextReportAndTheSameSeedGivingTheSameSpread) {
+  const QStringList args = {"simulate", "--mode", "4",       "--pulse",     "0.001",
+                            "--model",  "ideal",  "--parts", "E12",         "--spread",
+                            "10",       "--seed", "42",      "--tolerance", "C=5"};
+  const CliResult first = RunCli(args);
+  const CliResult second = RunCli(args);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, second.out);
+  EXPECT_NE(first.out.find("\nStandard parts (E12): R1 = "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\nSpread of 10 samples (R 5 %, C 5 %, uniform, seed 42)\n"
+                           "  pulse length: 5 % "),
+            std::string::npos)
+      << first.out;
+  EXPECT_NE(first.out.find("  within +/-5 % of the request: "), std::string::npos) << first.out;
+  const CliResult other = RunCli(QStringList(args).replaceInStrings("42", "43"));
+  EXPECT_NE(first.out, other.out);
+}
+
+}  // namespace
+}  // namespace t555::cli::test

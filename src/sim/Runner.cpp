@@ -236,7 +236,7 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
 
 RunOutcome RunNgspiceControl(std::string_view deck, const RunOptions& options) {
   RunOutcome outcome;
-  TempDir dir;
+  RunDirectory dir;
   if (dir.path().empty()) {
     outcome.message =
         StatusMessage(RunStatus::Failed, options.time_limit, "no temporary directory");

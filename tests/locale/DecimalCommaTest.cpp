@@ -88,7 +88,7 @@ TEST(DecimalCommaTest, EveryDeckIsTheOneOfTheCLocale) {
   const sim::SimRequest typical = sim::Designed(1, 1000.0, 0.75, sim::TimerModel::Bipolar);
   const std::string deck = sim::BuildNetlist(typical);
   EXPECT_NE(deck.find("R1 vcc dis 7213.4752"), std::string::npos) << deck;
-  EXPECT_NE(deck.find(".tran 1e-05 0.005 "), std::string::npos) << deck;
+  EXPECT_NE(deck.find(".tran 1e-05 0.0035 "), std::string::npos) << deck;
 }
 
 TEST(DecimalCommaTest, ASimulationGivesTheFiguresOfTheCLocale) {

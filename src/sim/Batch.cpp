@@ -1,7 +1,6 @@
 #include "sim/Batch.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -10,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/CNumber.h"
+#include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "sim/Netlist.h"
 
@@ -21,9 +22,7 @@ constexpr std::string_view kRunMark = "@run";
 
 // A number as the simulator reads it, whatever the process's locale.
 std::string Num(double v) {
-  char text[32];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v);
-  return ec == std::errc() ? std::string(text, end) : std::string("0");
+  return CNumber(v, 17);
 }
 
 bool StartsWith(std::string_view line, std::string_view head) {
@@ -105,11 +104,10 @@ std::optional<double> ReadNumber(std::string_view& rest) {
   const auto start = rest.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::nullopt;
   rest.remove_prefix(start);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-  if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-  rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
-  return value;
+  const auto number = ReadLeadingDouble(rest);
+  if (!number) return std::nullopt;
+  rest.remove_prefix(number->length);
+  return number->value;
 }
 
 RunFigures FiguresOf(int mode, std::string_view rest) {

@@ -1,10 +1,10 @@
 #include "sim/Histogram.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "core/CNumber.h"
 #include "sim/Plot.h"
 
 namespace t555::sim {
@@ -19,20 +19,14 @@ AxisUnit UnitFor(double value, bool frequency) {
 }
 
 std::string Digits(double value, int significant) {
-  char text[40];
-  const auto [end, ec] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, significant);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
+  return CNumber(value, significant);
 }
 
 // A tick label: as many decimals as the step needs.
 std::string TickText(double v, double step) {
-  char text[40];
   const int decimals =
       step >= 1.0 ? 0 : std::clamp(static_cast<int>(std::ceil(-std::log10(step) - 1e-9)), 0, 6);
-  const auto [end, ec] =
-      std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, decimals);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
+  return CFormat("%.*f", decimals, v);
 }
 
 struct Frame {

@@ -1,9 +1,9 @@
 #include "sim/PartsList.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
+#include "core/CNumber.h"
 #include "core/StandardValues.h"
 #include "core/Timing.h"
 
@@ -11,10 +11,7 @@ namespace t555::sim {
 namespace {
 
 std::string Digits(double value, int significant) {
-  char text[40];
-  const auto [end, ec] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::general, significant);
-  return ec == std::errc() ? std::string(text, end) : std::string("?");
+  return CNumber(value, significant);
 }
 
 struct Prefix {

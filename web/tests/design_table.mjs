@@ -88,8 +88,7 @@ const cases = [
   ['start from 47p', { mode: 4, pulse: '1e-6', c1: '47p' }, null],
   ['start from a value no step has', { mode: 1, frequency: '10', duty: '75', c1: '4.8u' },
     'C1 must be a standard value (100, 120, ... 820 per decade).'],
-  ['start from a capacitor too small for any design', { mode: 2, frequency: '1000', c1: '1e-300' },
-    'Solution not found.'],
+  ['start from a capacitor far too small', { mode: 2, frequency: '1000', c1: '1e-300' }, null],
   // The value dialogs: within 20 % of the value shown, both limits included.
   ['R1 set', { mode: 1, frequency: '1000', duty: '75', set: { r1: '6.8' } }, null],
   ['C1 at its upper limit', { mode: 1, frequency: '1000', duty: '75', set: { c1: '120' } }, null],

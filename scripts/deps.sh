@@ -12,9 +12,11 @@ packages=(
   xvfb xauth
   dpkg-dev lintian desktop-file-utils appstream help2man
   ngspice
-  emscripten binaryen nodejs npm chromium
+  emscripten binaryen nodejs chromium
   locales
 )
+# Some builds of the nodejs package carry npm themselves and conflict with Debian's npm package.
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "cli/ArgValues.h"
 #include "cli/Args.h"
 
 namespace t555::cli {
@@ -31,14 +32,10 @@ std::optional<T> WholeNumber(const std::string& text) {
 }
 
 // A percentage: a number, a percent sign optional.
-std::optional<double> Percentage(std::string text) {
-  if (!text.empty() && text.back() == '%') text.pop_back();
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-      !std::isfinite(value)) {
-    return std::nullopt;
-  }
+std::optional<double> Percentage(std::string_view text) {
+  std::string_view rest;
+  const auto value = LeadingNumber(text, rest);
+  if (!value || !(rest.empty() || rest == "%")) return std::nullopt;
   return value;
 }
 

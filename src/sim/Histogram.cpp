@@ -73,15 +73,8 @@ void Axes(Canvas& canvas, const Frame& f, const AxisUnit& unit, bool frequency, 
     const std::string label = TickText(v, x_step);
     canvas.TextOut(x - canvas.TextWidth(label) / 2, f.box.Bottom + 5, label);
   }
-  canvas.SetPenColor(kAxisColor);
-  canvas.MoveTo(f.box.Left, f.box.Top);
-  canvas.LineTo(f.box.Left, f.box.Bottom);
-  canvas.LineTo(f.box.Right + 1, f.box.Bottom);
-  const std::string title =
-      std::string(frequency ? "frequency (" : "pulse length (") + unit.name + ")";
-  canvas.TextOut((f.box.Left + f.box.Right - canvas.TextWidth(title)) / 2,
-                 f.box.Bottom + 7 + text_h, title);
-  canvas.TextOut(f.box.Left - canvas.TextWidth("samples") / 2, f.box.Top - text_h - 6, "samples");
+  AxisLines(canvas, f.box, text_h, 7,
+            std::string(frequency ? "frequency (" : "pulse length (") + unit.name + ")", "samples");
 }
 
 void Band(Canvas& canvas, const Frame& f, const SpreadSummary& s) {

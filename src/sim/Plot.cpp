@@ -73,14 +73,7 @@ void Axes(Canvas& canvas, const Frame& f, const AxisUnit& unit, int text_h) {
     const std::string label = Number(t, t_step);
     canvas.TextOut(x - canvas.TextWidth(label) / 2, f.box.Bottom + 4, label);
   }
-  canvas.SetPenColor(kAxisColor);
-  canvas.MoveTo(f.box.Left, f.box.Top);
-  canvas.LineTo(f.box.Left, f.box.Bottom);
-  canvas.LineTo(f.box.Right + 1, f.box.Bottom);
-  const std::string t_title = std::string("time (") + unit.name + ")";
-  canvas.TextOut((f.box.Left + f.box.Right - canvas.TextWidth(t_title)) / 2,
-                 f.box.Bottom + 6 + text_h, t_title);
-  canvas.TextOut(f.box.Left - canvas.TextWidth("V") / 2, f.box.Top - text_h - 6, "V");
+  AxisLines(canvas, f.box, text_h, 6, std::string("time (") + unit.name + ")", "V");
 }
 
 constexpr std::pair<double, const char*> kLevels[] = {{1.0 / 3.0, "1/3 Vcc"},
@@ -147,6 +140,17 @@ void EmptyFrame(Canvas& canvas, const Rect& box, int text_h, std::string_view wo
   canvas.Rectangle(box.Left, box.Top, box.Right, box.Bottom);
   canvas.TextOut((box.Left + box.Right - canvas.TextWidth(words)) / 2,
                  (box.Top + box.Bottom - text_h) / 2, words);
+}
+
+void AxisLines(Canvas& canvas, const Rect& box, int text_h, int title_gap,
+               std::string_view bottom_title, std::string_view left_title) {
+  canvas.SetPenColor(kAxisColor);
+  canvas.MoveTo(box.Left, box.Top);
+  canvas.LineTo(box.Left, box.Bottom);
+  canvas.LineTo(box.Right + 1, box.Bottom);
+  canvas.TextOut((box.Left + box.Right - canvas.TextWidth(bottom_title)) / 2,
+                 box.Bottom + title_gap + text_h, bottom_title);
+  canvas.TextOut(box.Left - canvas.TextWidth(left_title) / 2, box.Top - text_h - 6, left_title);
 }
 
 AxisUnit TimeUnitFor(double t_end) {

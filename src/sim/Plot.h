@@ -34,6 +34,11 @@ int BeginPlot(Canvas& canvas, const Rect& area);
 // The frame `box` with `words` in its middle: a plot with nothing to show.
 void EmptyFrame(Canvas& canvas, const Rect& box, int text_h, std::string_view words);
 
+// The left and bottom axis lines of `box`, the bottom axis's title centred `title_gap` pixels
+// below the tick labels' line and the left axis's title above its top.
+void AxisLines(Canvas& canvas, const Rect& box, int text_h, int title_gap,
+               std::string_view bottom_title, std::string_view left_title);
+
 // Round steps (1, 2 or 5 times a power of ten) that divide `span` into about `count` parts: the
 // ticks of an axis.
 double NiceStep(double span, int count);

@@ -3,11 +3,14 @@
 
   site_assets.py fonts OUT_DIR COMIC_REGULAR COMIC_BOLD OSIFONT WOFF2_COMPRESS
   site_assets.py icons SVG OUT_DIR
+  site_assets.py worker SITE_DIR TEMPLATE
 
 It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
 tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
 icon's PNG sizes.
 """
+import hashlib
+import json
 import os
 import subprocess
 import sys
@@ -96,11 +99,49 @@ def make_icons(svg, out_dir):
     res.write_png(os.path.join(out_dir, name), size, size, img)
 
 
+def site_files(site):
+    """The site's files as URLs relative to its root, sorted; the worker itself is not one."""
+    files = []
+    for root, dirs, names in os.walk(site):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        for name in names:
+            rel = os.path.relpath(os.path.join(root, name), site).replace(os.sep, "/")
+            if not name.startswith(".") and rel != "sw.js":
+                files.append(rel)
+    return sorted(files)
+
+
+def make_worker(site, template):
+    """Writes SITE/sw.js from TEMPLATE with the site's files and a version made from their names
+    and contents; leaves it alone when nothing changed, so the browser keeps its cache."""
+    files = site_files(site)
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    digest = hashlib.sha256(text.encode())
+    for rel in files:
+        digest.update(rel.encode() + b"\0")
+        with open(os.path.join(site, rel), "rb") as f:
+            digest.update(hashlib.sha256(f.read()).digest())
+    # The page is asked for by its folder as well as by name.
+    urls = (["./"] if "index.html" in files else []) + files
+    text = text.replace("@VERSION@", digest.hexdigest()[:16])
+    text = text.replace("@FILES@", json.dumps(urls, indent=2))
+    target = os.path.join(site, "sw.js")
+    if os.path.exists(target):
+        with open(target, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main(argv):
     if len(argv) == 7 and argv[1] == "fonts":
         make_fonts(*argv[2:])
     elif len(argv) == 4 and argv[1] == "icons":
         make_icons(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "worker":
+        make_worker(*argv[2:])
     else:
         sys.exit(__doc__)
 

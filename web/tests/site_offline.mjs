@@ -40,9 +40,11 @@ if (!existsSync(join(dir, 'index.html'))) {
   rebuildWorker();
 }
 
-// The page is up when it says so.
+// The page is up when it says so: the window's page once its title page is painted, the small
+// stand-in page once its fonts are loaded.
 async function pageWorks(page) {
-  await page.waitForSelector('body[data-state="ready"]');
+  await page.waitForFunction(() => document.documentElement.dataset.ready === '1' ||
+                                   document.body?.dataset.state === 'ready');
 }
 
 let server;

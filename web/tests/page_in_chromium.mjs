@@ -40,9 +40,12 @@ async function paintedSince(page, count) {
 }
 
 // A page in a new browser profile, past the terms (agreed to) unless `terms` is false.
-async function openPage({ agree = true, context } = {}) {
-  const ctx = context ?? (await browser.newContext());
+async function openPage({ agree = true, context, touch = false } = {}) {
+  const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
+                  isMobile: true };
+  const ctx = context ?? (await browser.newContext(touch ? phone : {}));
   const page = await ctx.newPage();
+  page.touch = touch;
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
@@ -53,15 +56,21 @@ async function openPage({ agree = true, context } = {}) {
   return page;
 }
 
-// Clicks canvas `surface` at its own point (x, y), in window pixels.
+// Clicks canvas `surface` at its own point (x, y), in window pixels, with the mouse or, on a
+// page with a touch screen, with a finger; returns the paint count before.
 async function clickAt(page, surface, x, y) {
   const box = await page.locator(`canvas#${surface}`).boundingBox();
   const size = await page.evaluate((name) => window.timer555Page.size(name), surface);
   const before = await paints(page);
-  await page.mouse.move(box.x + ((x + 0.5) * box.width) / size.width,
-                        box.y + ((y + 0.5) * box.height) / size.height);
-  await page.mouse.down();
-  await page.mouse.up();
+  const at = [box.x + ((x + 0.5) * box.width) / size.width,
+              box.y + ((y + 0.5) * box.height) / size.height];
+  if (page.touch) {
+    await page.touchscreen.tap(...at);
+  } else {
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    await page.mouse.up();
+  }
   return before;
 }
 
@@ -157,6 +166,28 @@ describe('the window in the page', () => {
       await page.context().close();
     });
   }
+
+  test('on a narrow touch screen the window fits the width and a finger acts as the mouse',
+       async () => {
+    const page = await openPage({ touch: true });
+    const box = await page.locator('#timer555').boundingBox();
+    assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - (350 * 360) / 650) < 1,
+              JSON.stringify(box));
+    await navigate(page, 'Design');
+    await clickContent(page, 100, 60);
+    await page.waitForSelector('#gb1', { state: 'visible' });
+    await page.fill('#field1', '1000');
+    await page.fill('#field2', '75');
+    const before = await paints(page);
+    await page.tap('#calculate');
+    await paintedSince(page, before);
+    assert.ok((await texts(page, 'vout')).includes('tH = 750.0us'));
+    // A tap on C1 opens its value dialog: the finger arrives over it, then presses.
+    const c1 = await page.evaluate(() => window.timer555Page.hitRect('C1'));
+    await clickAt(page, 'content', (c1.left + c1.right) >> 1, (c1.top + c1.bottom) >> 1);
+    await page.waitForSelector('#value-dialog', { state: 'visible' });
+    await page.context().close();
+  });
 
   test('the key filter: letters are refused, Enter moves on to the next field', async () => {
     const page = await openPage();

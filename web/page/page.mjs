@@ -90,8 +90,10 @@ class Shell {
   // Events are handled one after the other: a message box holds the next one back.
   forward(action) {
     if (this.closed) return this.busy;
-    this.busy = this.busy.then(() => (this.closed ? undefined : this.apply(action())));
-    this.busy.catch((error) => console.error(error));
+    // A failed event is reported and the next one still runs.
+    this.busy = this.busy
+      .then(() => (this.closed ? undefined : this.apply(action())))
+      .catch((error) => console.error(error));
     return this.busy;
   }
 

@@ -74,13 +74,17 @@ async function clickAt(page, surface, x, y) {
   return before;
 }
 
-// Clicks a word of the navigation bar where the core drew it, and waits for the new page.
-async function navigate(page, word) {
+// Clicks a word of the navigation bar where the core drew it; returns the paint count before.
+async function clickWord(page, word) {
   const boxes = await page.evaluate(() => window.timer555Page.textBoxes('bar'));
   const box = boxes.find((b) => b.text === word);
   assert.ok(box, `the bar shows "${word}"`);
-  const before = await clickAt(page, 'bar', (box.left + box.right) >> 1, (box.top + box.bottom) >> 1);
-  await paintedSince(page, before);
+  return clickAt(page, 'bar', (box.left + box.right) >> 1, (box.top + box.bottom) >> 1);
+}
+
+// ... and waits for the page it opens.
+async function navigate(page, word) {
+  await paintedSince(page, await clickWord(page, word));
 }
 
 async function clickContent(page, x, y) {
@@ -278,6 +282,14 @@ describe('the window in the page', () => {
       await page.context().close();
     });
   }
+
+  test('Quit closes the window', async () => {
+    const page = await openPage();
+    await clickWord(page, 'Quit');
+    await page.waitForSelector('#closed', { state: 'visible' });
+    assert.equal(await page.isEnabled('#field1'), false);
+    await page.context().close();
+  });
 });
 
 describe('the first-run terms', () => {

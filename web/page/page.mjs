@@ -183,9 +183,13 @@ class Shell {
   async terms() {
     this.page.paintTerms(kTermsText.width, kTermsText.height);
     this.show('terms', $('terms-text'));
+    // Escape closes the dialog, which counts as declining.
     const agreed = await this.modal($('terms'), $('terms-agree'), new Promise((resolve) => {
       $('terms-agree').addEventListener('click', () => resolve(true), { once: true });
       $('terms-decline').addEventListener('click', () => resolve(false), { once: true });
+      $('terms').addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') resolve(false);
+      });
     }));
     await this.apply(this.page.answerTerms(agreed, marker));
   }

@@ -305,14 +305,21 @@ describe('the first-run terms', () => {
     await context.close();
   });
 
-  test('declined, the window closes and the terms come again', async () => {
-    const context = await browser.newContext();
-    const first = await openPage({ agree: false, context });
-    await first.click('#terms-decline');
-    await first.waitForSelector('#closed', { state: 'visible' });
-    await first.close();
-    const second = await openPage({ agree: false, context });
-    assert.equal(await second.isVisible('#terms'), true);
-    await context.close();
-  });
+  // [how the terms are declined, what does it]
+  const declines = [
+    ['Cancel', (page) => page.click('#terms-decline')],
+    ['Escape', (page) => page.keyboard.press('Escape')],
+  ];
+  for (const [name, decline] of declines) {
+    test(`declined with ${name}, the window closes and the terms come again`, async () => {
+      const context = await browser.newContext();
+      const first = await openPage({ agree: false, context });
+      await decline(first);
+      await first.waitForSelector('#closed', { state: 'visible' });
+      await first.close();
+      const second = await openPage({ agree: false, context });
+      assert.equal(await second.isVisible('#terms'), true);
+      await context.close();
+    });
+  }
 });

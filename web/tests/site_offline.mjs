@@ -6,7 +6,7 @@
 //
 // The site is copied to a folder of its own, so that the test can make a new build of it there.
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -123,7 +123,10 @@ test('a new build replaces the old cache', async () => {
   const { context, page } = await loadedPage();
   const cacheNames = () => page.evaluate(() => caches.keys());
   const [first] = await cacheNames();
+  const stylesheet = join(dir, 'fonts', 'fonts.css');
+  const oldStylesheet = readFileSync(stylesheet, 'utf8');
   writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
+  writeFileSync(stylesheet, `${oldStylesheet}/* the next build */\n`);
   rebuildWorker();
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
@@ -142,9 +145,11 @@ test('a new build replaces the old cache', async () => {
   assert.equal(names.length, 1);
   assert.notEqual(names[0], first);
   await context.setOffline(true);
-  assert.equal(await page.evaluate(() => fetch('icons/new-build.txt').then((r) => r.text())),
-               'a file of the next build\n');
+  const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
+  assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
+  assert.equal(await offline('fonts/fonts.css'), `${oldStylesheet}/* the next build */\n`);
   await context.close();
   rmSync(join(dir, 'icons', 'new-build.txt'));
+  writeFileSync(stylesheet, oldStylesheet);
   rebuildWorker();
 });

@@ -78,19 +78,19 @@ double LatchTimeConstant(double delay, double shortest) {
 }
 
 // The comparators amplify the difference of their inputs before it reaches their switches: the
-// simulator places a switch's crossing to within 50 mV of its control voltage, which the gain
-// makes 50 nV at the pins. The output edge and the opening of the discharge switch both fall in
-// the step that crosses, and the edge is read in the middle of it: while C1 creeps to the end
-// of a long phase at half a microvolt, that step took 0.05 % of a phase of a hundred-thousandth
-// of the period. (Much more gain asks for steps below the simulator's smallest one where a
-// comparator lets go during a short phase.) A comparator switches on 2 uV past its level but
-// lets go only 10 mV back: the latch has long settled by then, so a comparator never chatters on
-// the simulator's rounding while C1 turns around.
-constexpr double kComparatorGain = 1e6;
-constexpr double kComparatorOn = 2e-6 * kComparatorGain;       // V at the switch
-constexpr double kComparatorRelease = 1e-2 * kComparatorGain;  // V at the switch
-constexpr double kComparatorHysteresis = 0.5 * (kComparatorOn + kComparatorRelease);
-constexpr double kComparatorLevel = kComparatorOn - kComparatorHysteresis;
+// simulator places a switch's crossing to within 50 mV of its control voltage, which a gain of
+// 1e5 makes half a microvolt at the pins. The output edge and the opening of the discharge switch
+// both fall in the step that crosses, and the edge is read in the middle of it: where a short
+// phase starts while C1 creeps to the end of the long one, that step took 0.05 % of a phase of a
+// hundred-thousandth of the period, so a paced deck's comparators amplify ten times more. (Much
+// more gain asks for steps below the simulator's smallest one where a comparator lets go during
+// a short phase.) A comparator switches on 2 uV past its level but lets go only 10 mV back: the
+// latch has long settled by then, so a comparator never chatters on the simulator's rounding
+// while C1 turns around.
+constexpr double kComparatorGain = 1e5;
+constexpr double kPacedComparatorGain = 1e6;
+constexpr double kComparatorOn = 2e-6;       // V at the pins
+constexpr double kComparatorRelease = 1e-2;  // V at the pins
 
 // One comment line with the model's figures, so the deck says what it assumes.
 std::string FiguresComment(TimerModel model) {
@@ -114,9 +114,10 @@ struct TimerShape {
   double off_resistance = 0.0;  // ohm, every open switch
   double discharge_on = 0.0;    // ohm, the ideal timer's closed discharge switch
   bool starts_high = false;     // the astables start with C1 empty, so with the latch set
+  double comparator_gain = kComparatorGain;
 };
 
-TimerShape ShapeOf(const SimRequest& request) {
+TimerShape ShapeOf(const SimRequest& request, const TransientPlan& plan) {
   const double shortest = ShortestPhase(request);
   TimerShape shape;
   shape.delay = EffectiveDelay(ParametersOf(request.model), shortest);
@@ -124,6 +125,7 @@ TimerShape ShapeOf(const SimRequest& request) {
   shape.off_resistance = OffResistance(request);
   shape.discharge_on = DischargeStandIn(request);
   shape.starts_high = request.mode != ModeMonostable;
+  if (plan.pacing != Pacing::None) shape.comparator_gain = kPacedComparatorGain;
   return shape;
 }
 
@@ -147,8 +149,8 @@ std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   s += "Vone one gnd 1\nVreset rref gnd 0.7\n";
   s += "* trigger below ctrl/2 sets the latch; threshold above ctrl or reset below 0.7 V clears "
        "it;\n* each comparator amplifies its input difference by " +
-       Num(kComparatorGain) + "\n";
-  const std::string gain = " " + Num(kComparatorGain) + "\n";
+       Num(shape.comparator_gain) + "\n";
+  const std::string gain = " " + Num(shape.comparator_gain) + "\n";
   s += "Eset cset gnd low trig" + gain + "Ethr cthr gnd thr ctrl" + gain +
        "Erst crst gnd rref rst" + gain;
   s += "Sset one q cset gnd swcomp\nSthr q gnd cthr gnd swcomp\nSrst q gnd crst gnd swcomp\n";
@@ -169,7 +171,10 @@ std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
   if (p.trigger_current > 0.0) s += "Itrig gnd trig " + Num(p.trigger_current) + "\n";
   const std::string off = Num(shape.off_resistance);
-  s += ".model swcomp SW(VT=" + Num(kComparatorLevel) + " VH=" + Num(kComparatorHysteresis) +
+  // On at kComparatorOn past the level, off at kComparatorRelease back, in the switch's volts.
+  const double on = kComparatorOn * shape.comparator_gain;
+  const double hysteresis = 0.5 * (on + kComparatorRelease * shape.comparator_gain);
+  s += ".model swcomp SW(VT=" + Num(on - hysteresis) + " VH=" + Num(hysteresis) +
        " RON=" + Num(latch_ron) + " ROFF=" + off + ")\n";
   s += ".model swdis SW(VT=0.5 VH=0 RON=" + off +
        " ROFF=" + Num(std::max(p.discharge_resistance, shape.discharge_on)) + ")\n";
@@ -374,7 +379,7 @@ std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan) {
                   " V supply\n";
   s += "* Run with: ngspice -b FILE.cir (the .meas lines print the timing)\n";
   s += FiguresComment(request.model);
-  s += Subcircuit(p, ShapeOf(request));
+  s += Subcircuit(p, ShapeOf(request, plan));
   s += "Vcc vcc 0 " + Num(request.vcc) + "\n";
   s += "X1 0 " + std::string(w.trig) + " out vcc ctrl " + w.thr + " " + w.dis + " vcc timer555\n";
   s += Parts(request, p, plan);

@@ -329,12 +329,13 @@ constexpr double kAbstol = 1e-12;         // A
 constexpr double kDefaultChgtol = 1e-14;  // C
 
 std::string Options(const TransientPlan& plan) {
-  std::string s = ".options method=gear";
   const double chgtol = std::pow(plan.max_step, 3) * kAbstol / (kTrtol * kReltol);
-  if (plan.max_step * plan.max_step > kTrtol && chgtol > kDefaultChgtol) {
-    s += " chgtol=" + Num(chgtol);
+  if (plan.max_step * plan.max_step <= kTrtol || chgtol <= kDefaultChgtol) {
+    return ".options method=gear\n";
   }
-  return s + "\n";
+  return "* a charge tolerance that grows with the step: a capacitor that carries no current\n"
+         "* would otherwise hold every step to about 2.6 s\n.options method=gear chgtol=" +
+         Num(chgtol) + "\n";
 }
 
 }  // namespace

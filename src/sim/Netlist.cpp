@@ -43,6 +43,24 @@ double OffResistance(const SimRequest& request) {
   return std::max(kMinOffResistance, kOffResistanceRatio * largest);
 }
 
+// The ideal timer's perfect switches and steering diodes are small resistances: a millionth of
+// the timing resistance whose current they carry, so they shift no timing measurably (at a duty
+// cycle of 0.1 %, R1's current through a closed discharge switch of 1 mohm lifted pin 7 enough
+// to lengthen the low time by 0.015 %), and no smaller, so the simulator's arithmetic keeps the
+// current of the resistance in series with them (a diode of 0.1 mohm beside an R2 of 144 Mohm
+// lengthened the low time by 0.012 %).
+constexpr double kStandInRatio = 1e-6;
+constexpr double kMaxStandIn = 1e-3;
+
+double StandIn(double resistance) {
+  return std::min(kMaxStandIn, kStandInRatio * resistance);
+}
+
+// The discharge switch carries R1's current and, where C1 discharges through it, R2's.
+double DischargeStandIn(const SimRequest& request) {
+  return StandIn(request.mode == ModeMonostable ? request.r1 : std::min(request.r1, request.r2));
+}
+
 // The simulator cannot resolve a delay of 100 ns beside phases of hours (its smallest time step
 // is a fixed share of the largest one). Below a hundred-thousandth of the shortest phase a delay
 // changes no figure the tool shows, so a model's delay is never taken shorter than that.
@@ -60,15 +78,19 @@ double LatchTimeConstant(double delay, double shortest) {
 }
 
 // The comparators amplify the difference of their inputs before it reaches their switches: the
-// simulator places a switch's crossing to within 50 mV of its control voltage, which the gain
-// makes half a microvolt at the pins. A comparator switches on 2 uV past its level but lets go
-// only 10 mV back: the latch has long settled by then, so a comparator never chatters on the
-// simulator's rounding while C1 turns around.
+// simulator places a switch's crossing to within 50 mV of its control voltage, which a gain of
+// 1e5 makes half a microvolt at the pins. The output edge and the opening of the discharge switch
+// both fall in the step that crosses, and the edge is read in the middle of it: where a short
+// phase starts while C1 creeps to the end of the long one, that step took 0.05 % of a phase of a
+// hundred-thousandth of the period, so a paced deck's comparators amplify ten times more. (Much
+// more gain asks for steps below the simulator's smallest one where a comparator lets go during
+// a short phase.) A comparator switches on 2 uV past its level but lets go only 10 mV back: the
+// latch has long settled by then, so a comparator never chatters on the simulator's rounding
+// while C1 turns around.
 constexpr double kComparatorGain = 1e5;
-constexpr double kComparatorOn = 2e-6 * kComparatorGain;       // V at the switch
-constexpr double kComparatorRelease = 1e-2 * kComparatorGain;  // V at the switch
-constexpr double kComparatorHysteresis = 0.5 * (kComparatorOn + kComparatorRelease);
-constexpr double kComparatorLevel = kComparatorOn - kComparatorHysteresis;
+constexpr double kPacedComparatorGain = 1e6;
+constexpr double kComparatorOn = 2e-6;       // V at the pins
+constexpr double kComparatorRelease = 1e-2;  // V at the pins
 
 // One comment line with the model's figures, so the deck says what it assumes.
 std::string FiguresComment(TimerModel model) {
@@ -90,16 +112,20 @@ struct TimerShape {
   double delay = 0.0;           // s, the propagation delay as simulated
   double latch_constant = 0.0;  // s
   double off_resistance = 0.0;  // ohm, every open switch
+  double discharge_on = 0.0;    // ohm, the ideal timer's closed discharge switch
   bool starts_high = false;     // the astables start with C1 empty, so with the latch set
+  double comparator_gain = kComparatorGain;
 };
 
-TimerShape ShapeOf(const SimRequest& request) {
+TimerShape ShapeOf(const SimRequest& request, const TransientPlan& plan) {
   const double shortest = ShortestPhase(request);
   TimerShape shape;
   shape.delay = EffectiveDelay(ParametersOf(request.model), shortest);
   shape.latch_constant = LatchTimeConstant(shape.delay, shortest);
   shape.off_resistance = OffResistance(request);
+  shape.discharge_on = DischargeStandIn(request);
   shape.starts_high = request.mode != ModeMonostable;
+  if (plan.pacing != Pacing::None) shape.comparator_gain = kPacedComparatorGain;
   return shape;
 }
 
@@ -116,7 +142,6 @@ std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   const bool delayed = shape.delay > 0.0;
   const std::string drive = delayed ? "qd" : "q";
   const std::string start = shape.starts_high ? " IC=1\n" : "\n";
-  const double tiny = 1e-3;  // ohm: the ideal stand-in for a perfect switch or output
   std::string s;
   s += "* The timer: pins gnd trig out reset ctrl thres dis vcc, as numbered 1 to 8.\n";
   s += ".subckt timer555 gnd trig out rst ctrl thr dis vcc\n";
@@ -124,8 +149,8 @@ std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   s += "Vone one gnd 1\nVreset rref gnd 0.7\n";
   s += "* trigger below ctrl/2 sets the latch; threshold above ctrl or reset below 0.7 V clears "
        "it;\n* each comparator amplifies its input difference by " +
-       Num(kComparatorGain) + "\n";
-  const std::string gain = " " + Num(kComparatorGain) + "\n";
+       Num(shape.comparator_gain) + "\n";
+  const std::string gain = " " + Num(shape.comparator_gain) + "\n";
   s += "Eset cset gnd low trig" + gain + "Ethr cthr gnd thr ctrl" + gain +
        "Erst crst gnd rref rst" + gain;
   s += "Sset one q cset gnd swcomp\nSthr q gnd cthr gnd swcomp\nSrst q gnd crst gnd swcomp\n";
@@ -141,35 +166,40 @@ std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   // edges take about half the delay, and it crosses its middle when the discharge switches.
   s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) +
        ")*min(max(4*V(" + drive + ")-1.5,0),1)\n";
-  s += "Rout outi out " + Num(std::max(p.output_resistance, tiny)) + "\n";
+  s += "Rout outi out " + Num(std::max(p.output_resistance, kMaxStandIn)) + "\n";
   s += "Sdis dis gnd " + drive + " gnd swdis\n";
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
   if (p.trigger_current > 0.0) s += "Itrig gnd trig " + Num(p.trigger_current) + "\n";
   const std::string off = Num(shape.off_resistance);
-  s += ".model swcomp SW(VT=" + Num(kComparatorLevel) + " VH=" + Num(kComparatorHysteresis) +
+  // On at kComparatorOn past the level, off at kComparatorRelease back, in the switch's volts.
+  const double on = kComparatorOn * shape.comparator_gain;
+  const double hysteresis = 0.5 * (on + kComparatorRelease * shape.comparator_gain);
+  s += ".model swcomp SW(VT=" + Num(on - hysteresis) + " VH=" + Num(hysteresis) +
        " RON=" + Num(latch_ron) + " ROFF=" + off + ")\n";
   s += ".model swdis SW(VT=0.5 VH=0 RON=" + off +
-       " ROFF=" + Num(std::max(p.discharge_resistance, tiny)) + ")\n";
+       " ROFF=" + Num(std::max(p.discharge_resistance, shape.discharge_on)) + ")\n";
   s += ".ends timer555\n";
   return s;
 }
 
+// A steering diode in series with `resistance`: the model's silicon diode, or the ideal diode as
+// a switch that closes at any forward voltage.
 std::string Diode(const std::string& name, const std::string& anode, const std::string& cathode,
-                  const TimerParameters& p) {
-  return p.ideal_diode
-             ? "S" + name + " " + anode + " " + cathode + " " + anode + " " + cathode + " swdiode\n"
-             : "D" + name + " " + anode + " " + cathode + " dsignal\n";
+                  const TimerParameters& p, double resistance, double off_resistance) {
+  if (!p.ideal_diode) return "D" + name + " " + anode + " " + cathode + " dsignal\n";
+  return "S" + name + " " + anode + " " + cathode + " " + anode + " " + cathode + " swdiode" +
+         name + "\n.model swdiode" + name + " SW(VT=0 VH=0.1m RON=" + Num(StandIn(resistance)) +
+         " ROFF=" + Num(off_resistance) + ")\n";
 }
 
-std::string DiodeModel(const TimerParameters& p, double off_resistance) {
-  if (p.ideal_diode) {
-    return "* ideal diode: a switch that closes at any forward voltage\n"
-           ".model swdiode SW(VT=0 VH=0.1m RON=1m ROFF=" +
-           Num(off_resistance) + ")\n";
-  }
-  return "* small-signal silicon diode (1N4148)\n.model dsignal D(IS=" +
-         Num(p.diode_saturation_current) + " N=" + Num(p.diode_emission) +
-         " RS=" + Num(p.diode_series_resistance) + ")\n";
+std::string Diodes(const SimRequest& r, const TimerParameters& p) {
+  const double off = OffResistance(r);
+  std::string s = p.ideal_diode
+                      ? "* ideal diodes: switches that close at any forward voltage\n"
+                      : "* small-signal silicon diodes (1N4148)\n.model dsignal D(IS=" +
+                            Num(p.diode_saturation_current) + " N=" + Num(p.diode_emission) +
+                            " RS=" + Num(p.diode_series_resistance) + ")\n";
+  return s + Diode("1", "dis", "cap", p, r.r1, off) + Diode("2", "cap", "r2d", p, r.r2, off);
 }
 
 // The timing network of each drawn circuit: where R1 and R2 sit (C1 always from "cap" to ground)
@@ -205,8 +235,7 @@ std::string Parts(const SimRequest& r, const TimerParameters& p, const Transient
   if (*w.r2_nodes) s += "R2 " + std::string(w.r2_nodes) + " " + Num(r.r2) + "\n";
   s += "C1 cap 0 " + Num(r.c1) + "\n";
   if (r.mode == ModeAstableBelow50) {
-    s +=
-        Diode("1", "dis", "cap", p) + Diode("2", "cap", "r2d", p) + DiodeModel(p, OffResistance(r));
+    s += Diodes(r, p);
   }
   if (r.mode == ModeMonostable) {
     const double edge = plan.max_step / 10.0;
@@ -245,33 +274,92 @@ std::string MeasureLines(const SimRequest& r, double half) {
          "PARAM='high_time/period'\n";
 }
 
-// The largest time step: a hundredth of the period, and a twentieth of the shorter phase. The
-// simulator's error control lets a charge of C1 pass in a few large steps and runs ahead of the
-// exponential by up to 0.3 %; twenty steps keep a phase within 0.04 %.
+// The largest time step: a hundredth of the period (or pulse).
 constexpr double kStepsPerPeriod = 100.0;
-constexpr double kStepsPerPhase = 20.0;
-// A phase of a thousandth of the period would take 70 000 steps; beyond this many the step grows
-// again, so a run stays within a fraction of a second (phases below about a hundredth of the
-// period are then cut by up to 0.3 %).
-constexpr double kMaxSteps = 12000.0;
+
+// A phase shorter than this share of the period would pass in fewer than twenty of the largest
+// steps: the simulator's error control lets a charge of C1 pass in a few large steps and run
+// ahead of the exponential (0.3 % at three steps, 0.04 % at twenty), so such a phase is paced.
+// A step that followed the phase everywhere would cost 70 000 steps at a phase of a thousandth
+// of the period.
+constexpr double kPacedPhaseShare = 0.2;
+
+// The pacing switch limits each step while its control falls, to three quarters of the time the
+// control would take to reach zero at its present rate (the simulator's rule for a switch that
+// nears its threshold). The control is the share of the supply that C1 still has to go in the
+// paced phase (to Vcc while it charges, to ground while it discharges) to this power, so a step
+// is at most 0.75 / 40 of the phase's time constant: about 37 steps for a phase in which C1 runs
+// half of its way, whatever its share of the period.
+constexpr int kPacingExponent = 40;
+
+// The simulator's smallest step is a fixed share (1e-11) of the largest one, and a comparator that
+// lets go while C1 runs fast needs steps of about a millionth of the short phase: for a phase
+// below a five-thousandth of the period the largest step is held to this many of its lengths.
+constexpr double kMaxStepPerShortPhase = 50.0;
+
+// The control is about 1 at the end of a phase, where a third of the supply is left, and would
+// reach 3^40 where C1 starts empty: the share is taken no larger than this.
+constexpr double kPacingShareLimit = 0.7;
+
+std::string PacingLines(Pacing pacing) {
+  if (pacing == Pacing::None) return {};
+  const bool charge = pacing == Pacing::Charge;
+  std::string s = charge ? "* step pacing: the high time is short beside the period; while C1 "
+                           "charges, Space holds\n* each time step to about 1/50 of the time "
+                           "constant it charges with\n"
+                         : "* step pacing: the low time is short beside the period; while C1 "
+                           "discharges, Space holds\n* each time step to about 1/50 of the time "
+                           "constant it discharges with\n";
+  const std::string share = charge ? "(V(vcc)-V(cap))/V(vcc)" : "V(cap)/V(vcc)";
+  s += "Bpace pace 0 V=pow(3*min(max(" + share + ",0)," + Num(kPacingShareLimit) + ")," +
+       std::to_string(kPacingExponent) + ")\n";
+  s += "Space pacez 0 pace 0 swpace\nRpace pacez 0 1\n.model swpace SW(VT=0 VH=0 RON=1 ROFF=2)\n";
+  return s;
+}
+
+// ngspice limits each step by every capacitor's truncation error. For a capacitor that carries
+// next to no current (the latch, pin 5's capacitor, C1 held empty after a pulse) the limit comes
+// from its tolerance: the square root of trtol * reltol * chgtol / (abstol * step) seconds, or
+// trtol * abstol / abstol, whichever is larger. With the defaults that is about 2.6 s, which made
+// a pulse of 1e6 s take 600 000 steps. A charge tolerance that grows with the cube of the largest
+// step lifts the limit to that step; the charge of a working C1 stays far above it.
+constexpr double kTrtol = 7.0;  // ngspice's defaults
+constexpr double kReltol = 1e-3;
+constexpr double kAbstol = 1e-12;         // A
+constexpr double kDefaultChgtol = 1e-14;  // C
+
+std::string Options(const TransientPlan& plan) {
+  const double chgtol = std::pow(plan.max_step, 3) * kAbstol / (kTrtol * kReltol);
+  if (plan.max_step * plan.max_step <= kTrtol || chgtol <= kDefaultChgtol) {
+    return ".options method=gear\n";
+  }
+  return "* a charge tolerance that grows with the step: a capacitor that carries no current\n"
+         "* would otherwise hold every step to about 2.6 s\n.options method=gear chgtol=" +
+         Num(chgtol) + "\n";
+}
 
 }  // namespace
 
 TransientPlan PlanOf(const SimRequest& request) {
   TransientPlan plan;
   const double expected = ExpectedTime(request);
-  plan.max_step = std::min(expected / kStepsPerPeriod, ShortestPhase(request) / kStepsPerPhase);
+  plan.max_step = expected / kStepsPerPeriod;
   if (request.mode == ModeMonostable) {
     plan.trigger_time = 0.05 * expected;
     plan.trigger_width = 0.02 * expected;
     plan.stop_time = 1.6 * expected;
-  } else {
-    // The first period from an empty C1 and the measured one after it (2.6 periods at most), with
-    // room for a timer model that runs a third slower than the formulas; a slower circuit is run
-    // again over a longer time.
-    plan.stop_time = 3.5 * expected;
+    return plan;
   }
-  plan.max_step = std::max(plan.max_step, plan.stop_time / kMaxSteps);
+  // The first period from an empty C1 and the measured one after it (2.6 periods at most), with
+  // room for a timer model that runs a third slower than the formulas; a slower circuit is run
+  // again over a longer time.
+  plan.stop_time = 3.5 * expected;
+  plan.max_step = std::min(plan.max_step, kMaxStepPerShortPhase * ShortestPhase(request));
+  const TimingFigures ideal = IdealFigures(request);
+  if (ideal.high_time && ideal.low_time &&
+      std::min(*ideal.high_time, *ideal.low_time) < kPacedPhaseShare * expected) {
+    plan.pacing = *ideal.high_time < *ideal.low_time ? Pacing::Charge : Pacing::Discharge;
+  }
   return plan;
 }
 
@@ -292,14 +380,15 @@ std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan) {
                   " V supply\n";
   s += "* Run with: ngspice -b FILE.cir (the .meas lines print the timing)\n";
   s += FiguresComment(request.model);
-  s += Subcircuit(p, ShapeOf(request));
+  s += Subcircuit(p, ShapeOf(request, plan));
   s += "Vcc vcc 0 " + Num(request.vcc) + "\n";
   s += "X1 0 " + std::string(w.trig) + " out vcc ctrl " + w.thr + " " + w.dis + " vcc timer555\n";
   s += Parts(request, p, plan);
   s += "C2 ctrl 0 10n\nRload out 0 10k\n";
+  s += PacingLines(plan.pacing);
   s += "* C1 starts empty; pin 5 starts at its divider's level\n";
   s += ".ic v(ctrl)=" + Num(2.0 * request.vcc / 3.0) + "\n";
-  s += ".options method=gear\n.save v(out) v(cap)\n";
+  s += Options(plan) + ".save v(out) v(cap)\n";
   s += ".tran " + Num(plan.max_step) + " " + Num(plan.stop_time) + " 0 " + Num(plan.max_step) +
        " uic\n";
   s += MeasureLines(request, OutputMidLevel(request));

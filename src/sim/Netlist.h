@@ -19,12 +19,17 @@ inline constexpr const char* kCapacitorNode = "cap";
 // the long one from the empty C1; the second starts from the lower level, as every later one.
 inline constexpr int kMeasuredPeriod = 1;
 
+// Which phase of an astable the deck paces: a phase too short for the largest time step gets
+// steps of its own (see BuildNetlist).
+enum class Pacing { None, Charge, Discharge };
+
 // The time frame of the transient analysis.
 struct TransientPlan {
   double stop_time = 0.0;      // s
-  double max_step = 0.0;       // s, at most a hundredth of the period (or pulse)
+  double max_step = 0.0;       // s, a hundredth of the period (or pulse)
   double trigger_time = 0.0;   // s, mode 4: the start of the trigger pulse
   double trigger_width = 0.0;  // s, mode 4
+  Pacing pacing = Pacing::None;
 };
 TransientPlan PlanOf(const SimRequest& request);
 

@@ -7,6 +7,11 @@
 namespace t555::sim {
 namespace {
 
+// The simulator's smallest time step is a fixed share of its largest, and the comparators need
+// steps of about a millionth of a phase where they let go: a phase below this share of the period
+// cannot be followed (nor, with it, the other phase within 0.05 %).
+constexpr double kMinPhaseShare = 1e-4;
+
 bool Positive(double v) {
   return std::isfinite(v) && v > 0.0;
 }
@@ -76,7 +81,21 @@ std::string CheckRequest(const SimRequest& request) {
       (request.mode != ModeMonostable && !Positive(request.r2))) {
     return "The design has no usable component values to simulate.";
   }
-  return SupplyError(request.model, request.vcc);
+  if (const std::string error = SupplyError(request.model, request.vcc); !error.empty()) {
+    return error;
+  }
+  const TimingFigures ideal = IdealFigures(request);
+  if (ideal.high_time && ideal.low_time) {
+    const double period = *ideal.high_time + *ideal.low_time;
+    const bool high_shorter = *ideal.high_time < *ideal.low_time;
+    // (A duty cycle typed as 0.01 % or 99.99 % passes, whatever the rounding of its resistors.)
+    const double shortest = high_shorter ? *ideal.high_time : *ideal.low_time;
+    if (shortest < (1.0 - 1e-9) * kMinPhaseShare * period) {
+      return std::string(high_shorter ? "The high time" : "The low time") +
+             " is less than a ten-thousandth of the period: too short to simulate.";
+    }
+  }
+  return {};
 }
 
 }  // namespace t555::sim

@@ -50,7 +50,8 @@ std::optional<double> IdealFirstHighTime(const SimRequest& request);
 TimingFigures RequestedFigures(const SimRequest& request);
 
 // Empty when the request can be simulated; else one sentence: a mode outside 1..4, a component
-// that is not positive and finite, a supply outside the model's range.
+// that is not positive and finite, a supply outside the model's range, an astable phase shorter
+// than a ten-thousandth of the period (a duty cycle below 0.01 % or above 99.99 %).
 std::string CheckRequest(const SimRequest& request);
 
 }  // namespace t555::sim

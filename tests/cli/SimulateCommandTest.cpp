@@ -49,6 +49,8 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
       {Args({"--mode", "1", "--frequency", "3000000", "--duty", "75"}), "Frequency not realistic."},
       {Args({"--mode", "4", "--pulse="}), "Pulse length not entered."},
       {Args({"--mode", "3", "--frequency", "1000", "--duty", ""}), "Duty cycle not entered."},
+      {Args({"--mode", "3", "--frequency", "1000", "--duty", "0.005", "--model", "ideal"}),
+       "The high time is less than a ten-thousandth of the period: too short to simulate."},
   };
   for (const RefusalCase& c : cases) {
     const CliResult r = RunCli(c.args);

@@ -121,6 +121,14 @@ TEST(AccuracyTest, TheIdealModelMeetsTheFormulasAcrossTheAcceptedRange) {
       {ModeAstableBelow50, 1e5,     0.05,   kIdeal, 2.0},  {ModeAstableBelow50, 2e6,     0.25,  kIdeal, 18.0},
       {ModeMonostable,     1e-6,    0.0,    kIdeal, 9.0},  {ModeMonostable,     1e-3,    0.0,   kIdeal, 2.0},
       {ModeMonostable,     1.0,     0.0,    kIdeal, 9.0},  {ModeMonostable,     1000.0,  0.0,   kIdeal, 18.0},
+      // The edges: the shortest phase simulated (a ten-thousandth of the period) at both ends of
+      // the frequency and supply ranges, a paced high time of 0.5 %, the shortest and the
+      // longest pulse the pulse-length field can hold.
+      {ModeAstableBelow50, 0.01,    1e-4,   kIdeal, 2.0},  {ModeAstableBelow50, 2e6,     1e-4,  kIdeal, 18.0},
+      {ModeAstableBelow50, 1000.0,  0.005,  kIdeal, 9.0},  {ModeAstableBelow50, 2e6,     0.9999, kIdeal, 2.0},
+      {ModeAstableAbove50, 0.01,    0.9999, kIdeal, 2.0},  {ModeAstableAbove50, 2e6,     0.9999, kIdeal, 18.0},
+      {ModeMonostable,     1e-9,    0.0,    kIdeal, 2.0},  {ModeMonostable,     1e6,     0.0,   kIdeal, 9.0},
+      {ModeMonostable,     9999999999.0, 0.0, kIdeal, 2.0}, {ModeMonostable,    9999999999.0, 0.0, kIdeal, 18.0},
   }, true);
   // clang-format on
 }
@@ -135,8 +143,21 @@ TEST(AccuracyTest, TheDecksMeasuresAgreeWithTheToolInEveryModel) {
       {ModeAstable50,      1000.0,  0.5,   kBipolar, 9.0},  {ModeAstableBelow50, 1000.0,  0.25,  kBipolar, 9.0},
       {ModeAstableBelow50, 1e5,     0.1,   kCmos,    3.0},  {ModeMonostable,     0.5,     0.0,   kCmos,    9.0},
       {ModeMonostable,     1e-5,    0.0,   kBipolar, 12.0}, {ModeMonostable,     1000.0,  0.0,   kBipolar, 9.0},
+      {ModeAstableBelow50, 1000.0,  0.02,  kBipolar, 9.0},  {ModeAstableAbove50, 100.0,   0.999, kCmos,    5.0},
+      {ModeMonostable,     1e6,     0.0,   kCmos,    9.0},
   }, false);
   // clang-format on
+}
+
+TEST(AccuracyTest, APhaseBelowATenThousandthOfThePeriodIsRefusedWithASentence) {
+  const SimResult high = Simulate(Designed(ModeAstableBelow50, 1000.0, 5e-5, kIdeal));
+  EXPECT_FALSE(high.ok());
+  EXPECT_EQ(high.message,
+            "The high time is less than a ten-thousandth of the period: too short to simulate.");
+  EXPECT_EQ(high.time_points, 0u);
+  const SimResult low = Simulate(Designed(ModeAstableAbove50, 2e6, 0.99995, kIdeal));
+  EXPECT_EQ(low.message,
+            "The low time is less than a ten-thousandth of the period: too short to simulate.");
 }
 
 }  // namespace

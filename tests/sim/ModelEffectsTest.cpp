@@ -82,6 +82,12 @@ TEST(ModelEffectsTest, SlowCircuitsAreFollowedPastTheFormulasTimeFrame) {
   const SimResult pulse = Simulate(Designed(ModeMonostable, 10000.0, 0.0, TimerModel::Bipolar));
   ASSERT_TRUE(pulse.ok()) << pulse.message;
   EXPECT_GT(*pulse.simulated.pulse_length, 10000.0);
+  // R1 = 910 Mohm: 100 nA of threshold current hold C1 below the threshold for good. The run and
+  // its two longer repeats (to six times the formulas' time frame) end well within the limit.
+  const SimResult endless = Simulate(Designed(ModeMonostable, 1e6, 0.0, TimerModel::Bipolar));
+  ASSERT_TRUE(endless.ok()) << endless.message;
+  EXPECT_TRUE(endless.no_oscillation);
+  EXPECT_EQ(endless.message, kNoPulse);
 }
 
 TEST(ModelEffectsTest, OneOhmResistorsDoNotOscillateAndCannotBeCompensated) {

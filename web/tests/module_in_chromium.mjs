@@ -2,44 +2,23 @@
 // and the answer is the one the module gives under node.
 //
 //   node module_in_chromium.mjs DIR   (DIR holds timer555.js, timer555.wasm and module_page.html)
-import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chromium } from 'playwright-core';
+import { launchChromium, serve } from './browser.mjs';
 
 const dir = resolve(process.argv[2]);
 const modulePath = join(dir, 'timer555.js');
-
-// Serves DIR on a free port of 127.0.0.1; resolves to the server's address.
-function serve() {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                   '--directory', dir], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const port = /port (\d+)/.exec(seen);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
-    });
-    server.on('exit', (code) => reject(new Error(`the web server ended (${code})`)));
-  });
-}
 
 let server;
 let url;
 let browser;
 
 before(async () => {
-  ({ server, url } = await serve());
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  ({ server, url } = await serve(dir));
+  browser = await launchChromium();
 });
 
 after(async () => {

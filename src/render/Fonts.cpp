@@ -5,26 +5,15 @@
 #include <QHash>
 #include <cmath>
 
+#include "raster/Faces.h"
+
 namespace t555 {
 namespace {
 
-// A stand-in face and how much narrower it is drawn so that texts take about the room the named
-// face takes (osifont runs wider than the narrow technical lettering the layout was made for).
-struct Substitute {
-  const char* face;
-  const char* fallback;
-  int stretch;  // percent
-};
-constexpr Substitute kSubstitutes[] = {
-    {"Comic Sans MS", "Comic Neue", 100},
-    {"Technical", "osifont", 84},
-};
-
 int StretchFor(std::string_view face, const QString& family) {
-  for (const auto& s : kSubstitutes) {
-    if (face == s.face && family.compare(QLatin1String(s.fallback), Qt::CaseInsensitive) == 0) {
-      return s.stretch;
-    }
+  const FaceSubstitute* s = SubstituteFor(face);
+  if (s != nullptr && family.compare(QLatin1String(s->fallback), Qt::CaseInsensitive) == 0) {
+    return s->stretch;
   }
   return 100;
 }
@@ -57,12 +46,9 @@ QString ResolveFamily(std::string_view face) {
   if (HasFamily(name)) {
     resolved = name;
   } else {
-    for (const auto& s : kSubstitutes) {
-      if (name.compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0 &&
-          HasFamily(QLatin1String(s.fallback))) {
-        resolved = QLatin1String(s.fallback);
-      }
-    }
+    const FaceSubstitute* s = SubstituteFor(face);
+    if (s != nullptr && HasFamily(QLatin1String(s->fallback)))
+      resolved = QLatin1String(s->fallback);
     if (resolved.isEmpty())
       resolved = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
   }

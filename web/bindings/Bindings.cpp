@@ -1,18 +1,290 @@
-// What the page calls in the WebAssembly module.
+// What the page calls in the WebAssembly module: design(request) as the command-line tool answers
+// it, and the window itself, a Page over the same session the desktop window forwards to.
 #include <emscripten/bind.h>
 
+#include <memory>
 #include <string>
 
+#include "WebCanvas.h"
 #include "cli/DesignBatch.h"
+#include "core/Scale.h"
+#include "draw/Pages.h"
+#include "raster/Faces.h"
+#include "window/NumEditKeys.h"
+#include "window/Session.h"
+#include "window/Terms.h"
 
+namespace t555::web {
 namespace {
 
+using emscripten::val;
+
 std::string Design(const std::string& request) {
-  return t555::cli::AnswerDesignRequest(request);
+  return cli::AnswerDesignRequest(request);
+}
+
+val ToJs(const std::vector<std::string>& texts) {
+  val array = val::array();
+  for (const std::string& text : texts) array.call<void>("push", text);
+  return array;
+}
+
+const char* DialogName(window::Dialog dialog) {
+  switch (dialog) {
+    case window::Dialog::Terms:
+      return "terms";
+    case window::Dialog::ComponentValue:
+      return "componentValue";
+    case window::Dialog::None:
+      break;
+  }
+  return "none";
+}
+
+val ToJs(const window::Effects& effects) {
+  val out = val::object();
+  out.set("messages", ToJs(effects.messages));
+  out.set("repaintBar", effects.repaint_bar);
+  out.set("repaintContent", effects.repaint_content);
+  out.set("repaintVout", effects.repaint_vout);
+  out.set("open", std::string(DialogName(effects.open)));
+  out.set("close", effects.close);
+  out.set("designChanged", effects.design_changed);
+  out.set("designOk", effects.design_ok);
+  return out;
+}
+
+val ToJs(const window::View& view) {
+  val panel = val::object();
+  panel.set("visible", view.panel.visible);
+  panel.set("label1", view.panel.label1);
+  panel.set("unitLabel", view.panel.unit_label);
+  panel.set("dutyEnabled", view.panel.duty_enabled);
+  panel.set("dutyLabelsEnabled", view.panel.duty_labels_enabled);
+  val out = val::object();
+  out.set("caption", view.caption);
+  out.set("panel", panel);
+  out.set("field1", view.field1);
+  out.set("field2", view.field2);
+  out.set("stepC1", view.step_c1);
+  out.set("pointer", static_cast<int>(view.pointer));
+  return out;
+}
+
+val ToJs(const std::vector<TextBox>& texts) {
+  val array = val::array();
+  for (const TextBox& t : texts) {
+    val box = val::object();
+    box.set("left", t.box.Left);
+    box.set("top", t.box.Top);
+    box.set("right", t.box.Right);
+    box.set("bottom", t.box.Bottom);
+    box.set("text", t.text);
+    array.call<void>("push", box);
+  }
+  return array;
+}
+
+// The page keeps the terms marker (in its local storage): `marker` is a JS object with
+// present() -> bool and keep() -> "" when kept, else the reason it was not.
+class PageTermsMarker : public window::TermsMarker {
+ public:
+  explicit PageTermsMarker(val marker) : marker_(std::move(marker)) {}
+  bool Present() const override { return marker_.call<bool>("present"); }
+  window::MarkerKept Keep() override {
+    const std::string reason = marker_.call<std::string>("keep");
+    return {reason.empty(), reason};
+  }
+
+ private:
+  val marker_;
+};
+
+// The window's canvases as the page shows them: the bar, the content area and the Vout panel
+// (the session's), the Calculate face, the arrow picture and the terms' text panel.
+class Page : private window::Surfaces {
+ public:
+  Page(val glyphs, double ratio)
+      : glyphs_(std::move(glyphs)),
+        bar_(glyphs_, ratio),
+        content_(glyphs_, ratio),
+        vout_(glyphs_, ratio),
+        face_(glyphs_, ratio),
+        arrows_(glyphs_, ratio),
+        terms_(glyphs_, ratio) {}
+
+  // The creation step, on the window's sizes: the bar takes 12 % of the client height.
+  val Create(int client_width, int client_height, int vout_width, int vout_height) {
+    const int bar_h = client_height * 12 / 100;
+    bar_.Resize(client_width, bar_h);
+    content_.Resize(client_width, client_height - bar_h);
+    vout_.Resize(vout_width, vout_height);
+    for (Canvas* canvas : {static_cast<Canvas*>(&bar_), static_cast<Canvas*>(&content_),
+                           static_cast<Canvas*>(&vout_), static_cast<Canvas*>(&face_)}) {
+      canvas->SetFontName("Comic Sans MS");
+    }
+    return ToJs(session_.Create());
+  }
+
+  // The Calculate face, `width` x `height` before its height is scaled.
+  void PaintCalculateFace(int width, int height) {
+    face_.Resize(width, ScaleTrunc(height));
+    DrawCalculateFace(face_, session_.State());
+  }
+  void PaintArrows(int width, int height) {
+    arrows_.Resize(width, height);
+    DrawArrowPicture(arrows_);
+  }
+  void PaintTerms(int width, int height) {
+    terms_.Resize(width, height);
+    window::DrawTerms(terms_);
+  }
+
+  val View() const { return ToJs(session_.CurrentView()); }
+  val BarMouseDown(int x) { return ToJs(session_.BarMouseDown(x)); }
+  val ContentMouseDown(int x, int y) { return ToJs(session_.ContentMouseDown(x, y)); }
+  val ContentMouseMove(int x, int y) { return ToJs(session_.ContentMouseMove(x, y)); }
+  val CalculateClick() { return ToJs(session_.CalculateClick()); }
+  val ArrowsMouseDown(int x, int width) { return ToJs(session_.ArrowsMouseDown(x, width)); }
+  void ChooseStep(bool step_c1) { session_.ChooseStep(step_c1); }
+  void FieldChanged(int field, const std::string& text) { session_.FieldChanged(field, text); }
+
+  val ComponentValueView() const {
+    const AdjustView& view = session_.ComponentValueView();
+    val out = val::object();
+    out.set("name", view.name);
+    out.set("valueText", view.value_text);
+    out.set("unit", view.unit);
+    return out;
+  }
+  val ComponentValueOk(const std::string& typed) { return ToJs(session_.ComponentValueOk(typed)); }
+  val ComponentValueClosed() { return ToJs(session_.ComponentValueClosed()); }
+
+  val StartTerms(val marker) {
+    return ToJs(session_.StartTerms(PageTermsMarker(std::move(marker))));
+  }
+  val AnswerTerms(bool agreed, val marker) {
+    PageTermsMarker kept(std::move(marker));
+    return ToJs(session_.AnswerTerms(agreed, kept));
+  }
+
+  // A canvas by the name the page gives it.
+  WebCanvas* Surface(const std::string& name) {
+    if (name == "bar") return &bar_;
+    if (name == "content") return &content_;
+    if (name == "vout") return &vout_;
+    if (name == "calculate") return &face_;
+    if (name == "arrows") return &arrows_;
+    if (name == "terms") return &terms_;
+    return nullptr;
+  }
+  val Rgba(const std::string& name) {
+    WebCanvas* canvas = Surface(name);
+    return canvas != nullptr ? canvas->Rgba() : val::null();
+  }
+  val Size(const std::string& name) {
+    const WebCanvas* canvas = Surface(name);
+    if (canvas == nullptr) return val::null();
+    val out = val::object();
+    out.set("width", canvas->Width());
+    out.set("height", canvas->Height());
+    out.set("deviceWidth", canvas->DeviceWidth());
+    out.set("deviceHeight", canvas->DeviceHeight());
+    out.set("ratio", canvas->Ratio());
+    return out;
+  }
+  // Where C1, R1 or R2 lies on the schematic, as the pointer test finds it.
+  val HitRect(const std::string& part) const {
+    const DesignState& state = session_.State();
+    const Rect& r = part == "C1"   ? state.C1HitRect
+                    : part == "R1" ? state.ResistorHitRects[1]
+                                   : state.ResistorHitRects[2];
+    val out = val::object();
+    out.set("left", r.Left);
+    out.set("top", r.Top);
+    out.set("right", r.Right);
+    out.set("bottom", r.Bottom);
+    return out;
+  }
+  val TextBoxes(const std::string& name) {
+    const WebCanvas* canvas = Surface(name);
+    return canvas != nullptr ? ToJs(canvas->Texts()) : val::array();
+  }
+
+ private:
+  Canvas& Bar() override { return bar_; }
+  Canvas& Content() override { return content_; }
+  Canvas& Vout() override { return vout_; }
+
+  BrowserGlyphSource glyphs_;
+  WebCanvas bar_;
+  WebCanvas content_;
+  WebCanvas vout_;
+  WebCanvas face_;
+  WebCanvas arrows_;
+  WebCanvas terms_;
+  window::Session session_{*this};
+};
+
+// The key filter of the numeric edits: kind "enter", "erase" or "other" with the typed text;
+// the answer "focusNext", "edit" or "refuse".
+std::string NumEditKey(const std::string& kind, const std::string& text) {
+  const window::FieldKey key = kind == "enter"   ? window::FieldKey::Enter
+                               : kind == "erase" ? window::FieldKey::Erase
+                                                 : window::FieldKey::Other;
+  switch (window::NumEditKey(key, text)) {
+    case window::FieldKeyAction::FocusNext:
+      return "focusNext";
+    case window::FieldKeyAction::Edit:
+      return "edit";
+    case window::FieldKeyAction::Refuse:
+      break;
+  }
+  return "refuse";
+}
+
+val FaceSubstitutesJs() {
+  val array = val::array();
+  for (const FaceSubstitute& s : FaceSubstitutes()) {
+    val entry = val::object();
+    entry.set("face", std::string(s.face));
+    entry.set("fallback", std::string(s.fallback));
+    entry.set("stretch", s.stretch);
+    array.call<void>("push", entry);
+  }
+  return array;
 }
 
 }  // namespace
+}  // namespace t555::web
 
 EMSCRIPTEN_BINDINGS(timer555) {
-  emscripten::function("design", &Design);
+  using t555::web::Page;
+  emscripten::function("design", &t555::web::Design);
+  emscripten::function("numEditKey", &t555::web::NumEditKey);
+  emscripten::function("faceSubstitutes", &t555::web::FaceSubstitutesJs);
+  emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
+  emscripten::class_<Page>("Page")
+      .constructor<emscripten::val, double>()
+      .function("create", &Page::Create)
+      .function("paintCalculateFace", &Page::PaintCalculateFace)
+      .function("paintArrows", &Page::PaintArrows)
+      .function("paintTerms", &Page::PaintTerms)
+      .function("view", &Page::View)
+      .function("barMouseDown", &Page::BarMouseDown)
+      .function("contentMouseDown", &Page::ContentMouseDown)
+      .function("contentMouseMove", &Page::ContentMouseMove)
+      .function("calculateClick", &Page::CalculateClick)
+      .function("arrowsMouseDown", &Page::ArrowsMouseDown)
+      .function("chooseStep", &Page::ChooseStep)
+      .function("fieldChanged", &Page::FieldChanged)
+      .function("componentValueView", &Page::ComponentValueView)
+      .function("componentValueOk", &Page::ComponentValueOk)
+      .function("componentValueClosed", &Page::ComponentValueClosed)
+      .function("startTerms", &Page::StartTerms)
+      .function("answerTerms", &Page::AnswerTerms)
+      .function("rgba", &Page::Rgba)
+      .function("size", &Page::Size)
+      .function("hitRect", &Page::HitRect)
+      .function("textBoxes", &Page::TextBoxes);
 }

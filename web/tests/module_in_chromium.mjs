@@ -7,7 +7,8 @@ import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, serve } from './browser.mjs';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, serve } from './serve.mjs';
 
 const dir = resolve(process.argv[2]);
 const modulePath = join(dir, 'timer555.js');
@@ -18,7 +19,7 @@ let browser;
 
 before(async () => {
   ({ server, url } = await serve(dir));
-  browser = await launchChromium();
+  browser = await chromium.launch(chromiumOptions);
 });
 
 after(async () => {

@@ -1,0 +1,150 @@
+#!/usr/bin/env python3
+"""Makes the served site's fonts, icons and offline files from Debian's fonts and the desktop icon.
+
+  site_assets.py fonts OUT_DIR COMIC_REGULAR COMIC_BOLD OSIFONT WOFF2_COMPRESS
+  site_assets.py icons SVG OUT_DIR
+  site_assets.py worker SITE_DIR TEMPLATE
+
+It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
+tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
+icon's PNG sizes.
+"""
+import hashlib
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# Every character a page may draw: printable ASCII, which holds all of the program's own texts,
+# and the few signs that circuit values and tolerances are written with. A face that lacks one of
+# the signs simply leaves it out; the fonts test holds every character of the program's texts
+# against the cut faces.
+SIGNS = "µΩ±°×·–—…"
+CHARACTERS = "".join(chr(c) for c in range(0x20, 0x7F)) + SIGNS
+
+# (file in fonts/, family, weight): the faces fonts.css declares.
+FACES = (
+    ("ComicNeue-Regular.woff2", "Comic Neue", 400),
+    ("ComicNeue-Bold.woff2", "Comic Neue", 700),
+    ("osifont.woff2", "osifont", 400),
+)
+
+
+def subset(source, target, flavor):
+    """Cuts SOURCE down to CHARACTERS with fontTools' subsetter; FLAVOR "woff2" or None (sfnt)."""
+    from fontTools import subset as ftsubset
+
+    args = [
+        source,
+        "--text=" + CHARACTERS,
+        "--output-file=" + target,
+        "--layout-features=kern,liga",
+        "--no-hinting",
+        "--desubroutinize",
+        "--name-IDs=1,2,3,4,6",
+        "--notdef-outline",
+        "--drop-tables+=FFTM",
+    ]
+    if flavor:
+        args.append("--flavor=" + flavor)
+    ftsubset.main(args)
+
+
+def make_fonts(out_dir, comic_regular, comic_bold, osifont, woff2_compress):
+    os.makedirs(out_dir, exist_ok=True)
+    # Comic Neue comes as WOFF2 already.
+    subset(comic_regular, os.path.join(out_dir, "ComicNeue-Regular.woff2"), "woff2")
+    subset(comic_bold, os.path.join(out_dir, "ComicNeue-Bold.woff2"), "woff2")
+    # osifont comes as TrueType: cut it, then compress it with the reference WOFF2 encoder, which
+    # writes its output beside its input.
+    with tempfile.TemporaryDirectory() as tmp:
+        cut = os.path.join(tmp, "osifont.ttf")
+        subset(osifont, cut, None)
+        done = subprocess.run([woff2_compress, cut], capture_output=True, text=True)
+        if done.returncode != 0:
+            sys.exit(f"{woff2_compress} failed on {cut}:\n{done.stdout}{done.stderr}")
+        os.replace(os.path.join(tmp, "osifont.woff2"), os.path.join(out_dir, "osifont.woff2"))
+
+
+# The icon's sizes in the site: the favicon (crisp at twice its usual 32 pixels), the manifest's
+# two sizes, and a maskable one whose picture keeps clear of the corners a launcher may cut away.
+ICONS = (("favicon.png", 64), ("icon-192.png", 192), ("icon-512.png", 512))
+MASKABLE = ("icon-maskable-512.png", 512)
+
+
+def make_icons(svg, out_dir):
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "scripts"))
+    import make_resources as res
+
+    os.makedirs(out_dir, exist_ok=True)
+    for name, size in ICONS:
+        res.write_png(os.path.join(out_dir, name), size, size, res.rasterise_svg(svg, size))
+
+    # Maskable: a launcher keeps only a centred circle of 80 % of the width. The picture, painted
+    # at 10 pixels a grid unit (320 pixels, its lettering and wave within 2 units of its edge),
+    # sits in the middle, and its two bands run on to the edges, so the circle holds all of its
+    # lettering and wave and the cut-away parts are plain band colour.
+    name, size = MASKABLE
+    inner = 320
+    picture = res.rasterise_svg(svg, inner)
+    _, rects = res.read_svg_rects(svg)
+    upper, lower = rects[0][4] + (255,), rects[1][4] + (255,)
+    offset = (size - inner) // 2
+    img = [[upper if y < size // 2 else lower for _ in range(size)] for y in range(size)]
+    for y in range(inner):
+        img[offset + y][offset : offset + inner] = picture[y]
+    res.write_png(os.path.join(out_dir, name), size, size, img)
+
+
+def site_files(site):
+    """The site's files as URLs relative to its root, sorted; the worker itself is not one."""
+    files = []
+    for root, dirs, names in os.walk(site):
+        dirs[:] = sorted(d for d in dirs if not d.startswith("."))
+        for name in names:
+            rel = os.path.relpath(os.path.join(root, name), site).replace(os.sep, "/")
+            if not name.startswith(".") and rel != "sw.js":
+                files.append(rel)
+    return sorted(files)
+
+
+def make_worker(site, template):
+    """Writes SITE/sw.js from TEMPLATE with the site's files and a version made from their names
+    and contents; leaves it alone when nothing changed, so the browser keeps its cache."""
+    files = site_files(site)
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
+    digest = hashlib.sha256(text.encode())
+    for rel in files:
+        digest.update(rel.encode() + b"\0")
+        with open(os.path.join(site, rel), "rb") as f:
+            digest.update(hashlib.sha256(f.read()).digest())
+    # The page is asked for by its folder as well as by name.
+    urls = (["./"] if "index.html" in files else []) + files
+    text = text.replace("@VERSION@", digest.hexdigest()[:16])
+    text = text.replace("@FILES@", json.dumps(urls, indent=2))
+    target = os.path.join(site, "sw.js")
+    if os.path.exists(target):
+        with open(target, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main(argv):
+    if len(argv) == 7 and argv[1] == "fonts":
+        make_fonts(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "icons":
+        make_icons(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "worker":
+        make_worker(*argv[2:])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

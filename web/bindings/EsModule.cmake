@@ -1,0 +1,3 @@
+# Writes the loader IN as the ES module OUT: the same code, with createTimer555 as its export.
+file(READ ${IN} loader)
+file(WRITE ${OUT} "${loader}\nexport default createTimer555;\n")

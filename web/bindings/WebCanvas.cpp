@@ -1,0 +1,96 @@
+#include "WebCanvas.h"
+
+#include <emscripten/bind.h>
+#include <algorithm>
+
+namespace t555::web {
+
+using emscripten::val;
+
+val BrowserGlyphSource::FontObject(const Font& font) const {
+  val object = val::object();
+  object.set("name", font.name);
+  object.set("height", font.height);
+  object.set("style", font.style);
+  return object;
+}
+
+std::string BrowserGlyphSource::Key(const Font& font, std::string_view text) const {
+  std::string key =
+      font.name + '\n' + std::to_string(font.height) + '\n' + std::to_string(font.style) + '\n';
+  key.append(text);
+  return key;
+}
+
+int BrowserGlyphSource::TextWidth(const Font& font, std::string_view text) {
+  std::string key = Key(font, text);
+  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  // Values and typed numbers make an endless stream of new texts; the bound keeps it in check.
+  constexpr std::size_t kMaxWidths = 2048;
+  if (widths_.size() >= kMaxWidths) widths_.clear();
+  const int width = glyphs_.call<int>("width", FontObject(font), std::string(text));
+  widths_.emplace(std::move(key), width);
+  return width;
+}
+
+int BrowserGlyphSource::TextHeight(const Font& font) {
+  std::string key = Key(font, {});
+  if (const auto it = heights_.find(key); it != heights_.end()) return it->second;
+  const int height = glyphs_.call<int>("height", FontObject(font));
+  heights_.emplace(std::move(key), height);
+  return height;
+}
+
+GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
+                                     double ratio) {
+  const val drawn =
+      glyphs_.call<val>("draw", FontObject(font), std::string(text), at.x, at.y, ratio);
+  GlyphMask mask;
+  mask.x = drawn["x"].as<int>();
+  mask.y = drawn["y"].as<int>();
+  mask.width = std::max(0, drawn["width"].as<int>());
+  mask.height = std::max(0, drawn["height"].as<int>());
+  mask.coverage = emscripten::convertJSArrayToNumberVector<std::uint8_t>(drawn["coverage"]);
+  // A mask that does not fill its box is not drawn rather than read past its end.
+  if (mask.coverage.size() != static_cast<std::size_t>(mask.width) * mask.height) {
+    mask.width = mask.height = 0;
+    mask.coverage.clear();
+  }
+  return mask;
+}
+
+void WebCanvas::Resize(int width, int height) {
+  const Rasterizer scale(PixelBuffer{}, Ratio());
+  width_ = scale.Dev(std::max(0, width));
+  height_ = scale.Dev(std::max(0, height));
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
+                 ToArgb(kWhite));
+  texts_.clear();
+}
+
+PixelBuffer WebCanvas::Pixels() const {
+  return PixelBuffer{const_cast<std::uint32_t*>(pixels_.data()), width_, height_, width_};
+}
+
+val WebCanvas::Rgba() {
+  rgba_ = ToRgba8(Pixels());
+  return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
+}
+
+void WebCanvas::DoFillRect(const Rect& r) {
+  RasterCanvas::DoFillRect(r);
+  std::erase_if(texts_, [&r](const TextBox& t) {
+    return r.Left <= t.box.Left && r.Top <= t.box.Top && t.box.Right <= r.Right &&
+           t.box.Bottom <= r.Bottom;
+  });
+}
+
+void WebCanvas::DoTextOut(int x, int y, std::string_view text) {
+  RasterCanvas::DoTextOut(x, y, text);
+  const Rect box{x, y, x + TextWidth(text), y + TextHeight(text)};
+  // A text drawn again in the same place replaces the one before it.
+  std::erase_if(texts_, [&box](const TextBox& t) { return t.box == box; });
+  texts_.push_back(TextBox{box, std::string(text)});
+}
+
+}  // namespace t555::web

@@ -1,0 +1,71 @@
+// The page's canvases: a raster canvas on its own pixel buffer, with its glyphs from the browser's
+// text drawing, that remembers where the texts of its last painting lie.
+#pragma once
+
+#include <emscripten/val.h>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "raster/RasterCanvas.h"
+
+namespace t555::web {
+
+// Texts measured and drawn by the page: `glyphs` is a JS object with
+//   height(font) -> the cell height,  width(font, text) -> the advance,
+//   draw(font, text, x, y, ratio) -> {x, y, width, height, coverage: Uint8Array}
+// where font is {name, height, style}; sizes in canvas pixels, the mask in device pixels.
+class BrowserGlyphSource : public GlyphSource {
+ public:
+  explicit BrowserGlyphSource(emscripten::val glyphs) : glyphs_(std::move(glyphs)) {}
+
+  int TextWidth(const Font& font, std::string_view text) override;
+  int TextHeight(const Font& font) override;
+  GlyphMask Glyphs(const Font& font, std::string_view text, Point at, double ratio) override;
+
+ private:
+  emscripten::val FontObject(const Font& font) const;
+  std::string Key(const Font& font, std::string_view text) const;
+
+  emscripten::val glyphs_;
+  // A page measures a text to place it and again to draw it; the calls into the page cost more.
+  std::unordered_map<std::string, int> widths_;
+  std::unordered_map<std::string, int> heights_;
+};
+
+// A text the last painting left on the canvas: its box in canvas pixels, right and bottom
+// excluded.
+struct TextBox {
+  Rect box;
+  std::string text;
+};
+
+class WebCanvas : public RasterCanvas {
+ public:
+  WebCanvas(GlyphSource& glyphs, double ratio) : RasterCanvas(glyphs, ratio) {}
+
+  // A white canvas of width x height canvas pixels.
+  void Resize(int width, int height);
+  // The pixels as bytes R, G, B, A, and their size in device pixels.
+  emscripten::val Rgba();
+  int DeviceWidth() const { return width_; }
+  int DeviceHeight() const { return height_; }
+  // The texts still showing: a fill that covers a text's whole box removes it.
+  const std::vector<TextBox>& Texts() const { return texts_; }
+
+ protected:
+  PixelBuffer Pixels() const override;
+  void DoFillRect(const Rect& r) override;
+  void DoTextOut(int x, int y, std::string_view text) override;
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint8_t> rgba_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<TextBox> texts_;
+};
+
+}  // namespace t555::web

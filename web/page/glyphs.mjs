@@ -1,0 +1,155 @@
+// The page's glyphs for the core's canvases: texts measured and drawn by the browser's own text
+// drawing in the faces the program names, with the stand-ins the desktop uses where a face is
+// missing. Laid out as the desktop lays them out: each glyph on a whole canvas pixel, its advance
+// rounded, kerning between neighbours rounded, and the cell from the rounded-up ascent and descent.
+
+const kBold = 1;
+const kUnderline = 2;
+
+export class Glyphs {
+  // substitutes: [{face, fallback, stretch}] as the module gives them.
+  constructor(substitutes) {
+    this.substitutes = new Map(substitutes.map((s) => [s.face.toLowerCase(), s]));
+    this.canvas = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(64, 64)
+                                                          : document.createElement('canvas');
+    this.ctx = this.canvas.getContext('2d', { willReadFrequently: true });
+    this.faces = new Map();     // named face -> {family, stretch}
+    this.cellRatios = new Map();  // family -> cell height per pixel
+    this.fonts = new Map();     // font key -> {css, stretch, ascent, descent, px}
+    this.advances = new Map();  // css + text -> unrounded advance
+  }
+
+  // Whether the browser draws `family` from a face of its own rather than from a generic one.
+  available(family) {
+    const probe = 'mmmmmmmmmmlli 0123456789 WwAa';
+    return ['monospace', 'serif'].some((generic) => {
+      this.ctx.font = `40px ${generic}`;
+      const plain = this.ctx.measureText(probe).width;
+      this.ctx.font = `40px "${family}", ${generic}`;
+      return this.ctx.measureText(probe).width !== plain;
+    });
+  }
+
+  // The named face if the browser has it, else its stand-in, else the default sans face.
+  face(name) {
+    let face = this.faces.get(name);
+    if (face) return face;
+    const substitute = this.substitutes.get(name.toLowerCase());
+    if (this.available(name)) {
+      face = { family: `"${name}", sans-serif`, stretch: 1 };
+    } else if (substitute && this.available(substitute.fallback)) {
+      face = { family: `"${substitute.fallback}", sans-serif`, stretch: substitute.stretch / 100 };
+    } else {
+      face = { family: 'sans-serif', stretch: 1 };
+    }
+    this.faces.set(name, face);
+    return face;
+  }
+
+  // Ascent and descent of the font in ctx, rounded up as hinted desktop text rounds them.
+  lineMetrics(css) {
+    this.ctx.font = css;
+    const m = this.ctx.measureText('Ag');
+    return { ascent: Math.ceil(m.fontBoundingBoxAscent), descent: Math.ceil(m.fontBoundingBoxDescent) };
+  }
+
+  cellRatio(family) {
+    let ratio = this.cellRatios.get(family);
+    if (ratio === undefined) {
+      const m = this.lineMetrics(`100px ${family}`);
+      ratio = (m.ascent + m.descent) / 100 || 1;
+      this.cellRatios.set(family, ratio);
+    }
+    return ratio;
+  }
+
+  // font: {name, height, style} as the core's canvas holds it; a negative height is the
+  // character height in pixels, a positive one the whole cell.
+  font(font) {
+    const key = `${font.name}\n${font.height}\n${font.style}`;
+    let f = this.fonts.get(key);
+    if (f) return f;
+    const face = this.face(font.name);
+    let px = Math.abs(font.height);
+    if (font.height > 0) px = Math.round(font.height / this.cellRatio(face.family));
+    px = Math.max(1, px);
+    const css = `${font.style & kBold ? 'bold ' : ''}${px}px ${face.family}`;
+    f = { css, px, stretch: face.stretch, underline: (font.style & kUnderline) !== 0,
+          ...this.lineMetrics(css) };
+    this.fonts.set(key, f);
+    return f;
+  }
+
+  advance(f, text) {
+    const key = `${f.css}\n${text}`;
+    let a = this.advances.get(key);
+    if (a === undefined) {
+      this.ctx.font = f.css;
+      a = this.ctx.measureText(text).width * f.stretch;
+      this.advances.set(key, a);
+    }
+    return a;
+  }
+
+  // Where each character of `text` starts, from the text's start, and the whole width.
+  layout(f, text) {
+    const chars = Array.from(text);
+    const starts = [];
+    let pen = 0;
+    chars.forEach((ch, i) => {
+      if (i > 0) {
+        const before = chars[i - 1];
+        pen += Math.round(this.advance(f, before + ch) - this.advance(f, before) - this.advance(f, ch));
+      }
+      starts.push(pen);
+      pen += Math.round(this.advance(f, ch));
+    });
+    return { chars, starts, width: pen };
+  }
+
+  width(font, text) {
+    return this.layout(this.font(font), text).width;
+  }
+
+  height(font) {
+    const f = this.font(font);
+    return f.ascent + f.descent;
+  }
+
+  // The coverage of the glyphs with the top-left of the text's cell at canvas point (x, y), drawn
+  // at `ratio` device pixels per canvas pixel, in a box of device pixels.
+  draw(font, text, x, y, ratio) {
+    const f = this.font(font);
+    const { chars, starts, width } = this.layout(f, text);
+    const pad = Math.ceil(f.px / 2) + 2;
+    const left = Math.floor((x - pad) * ratio);
+    const top = Math.floor((y - 2) * ratio);
+    const w = Math.ceil((x + width + pad) * ratio) - left;
+    const h = Math.ceil((y + f.ascent + f.descent + 2) * ratio) - top;
+    if (w <= 0 || h <= 0) return { x: left, y: top, width: 0, height: 0, coverage: new Uint8Array(0) };
+    if (this.canvas.width < w || this.canvas.height < h) {
+      this.canvas.width = Math.max(this.canvas.width, w);
+      this.canvas.height = Math.max(this.canvas.height, h);
+    }
+    const ctx = this.ctx;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.clearRect(0, 0, w, h);
+    ctx.font = f.css;
+    ctx.textBaseline = 'alphabetic';
+    ctx.fillStyle = '#000';
+    const baseline = (y + f.ascent) * ratio - top;
+    chars.forEach((ch, i) => {
+      ctx.setTransform(ratio * f.stretch, 0, 0, ratio, (x + starts[i]) * ratio - left, baseline);
+      ctx.fillText(ch, 0, 0);
+    });
+    if (f.underline) {
+      const thickness = Math.max(1, Math.round(f.px / 14));
+      ctx.setTransform(ratio, 0, 0, ratio, x * ratio - left, baseline);
+      ctx.fillRect(0, Math.max(1, Math.round(f.descent / 2)), width, thickness);
+    }
+    const rgba = ctx.getImageData(0, 0, w, h).data;
+    const coverage = new Uint8Array(w * h);
+    for (let i = 0; i < coverage.length; ++i) coverage[i] = rgba[i * 4 + 3];
+    return { x: left, y: top, width: w, height: h, coverage };
+  }
+}

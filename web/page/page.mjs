@@ -1,0 +1,326 @@
+// The page's shell over the window's session in the WebAssembly module: it forwards clicks, keys
+// and typed texts to the session and shows what the session says (caption, input panel, fields,
+// pointer shape, messages, dialogs) with the images the core paints.
+import createTimer555 from './timer555.mjs';
+import { Glyphs } from './glyphs.mjs';
+
+const $ = (id) => document.getElementById(id);
+const root = document.documentElement;
+
+// The window's size and the Vout panel's, in window pixels; the Calculate face before its height
+// is scaled, the arrow picture and the terms' text panel.
+const kClient = { width: 650, height: 350 };
+const kVout = { width: 203, height: 58 };
+const kCalculate = { width: 96, height: 23 };
+const kArrows = { width: 62, height: 22 };
+const kTermsText = { width: 403, height: 243 };
+const kTermsKey = 'timer555-terms-accepted';
+
+// The faces the core draws in, loaded before the first paint (a face that fails to load is left
+// to the stand-ins).
+async function LoadFaces() {
+  if (!document.fonts) return;
+  const faces = ['16px "Comic Neue"', 'bold 16px "Comic Neue"', '16px "osifont"'];
+  await Promise.all(faces.map((face) => document.fonts.load(face).catch(() => [])));
+  await document.fonts.ready;
+}
+
+// The terms marker in the page's local storage.
+const marker = {
+  present() {
+    try {
+      return localStorage.getItem(kTermsKey) !== null;
+    } catch {
+      return false;
+    }
+  },
+  keep() {
+    try {
+      localStorage.setItem(kTermsKey, `Terms accepted on ${new Date().toISOString()}`);
+      return '';
+    } catch (error) {
+      return `in the browser's local storage (${error.message})`;
+    }
+  },
+};
+
+class Shell {
+  constructor(module) {
+    this.module = module;
+    this.ratio = Math.max(1, window.devicePixelRatio || 1);
+    this.glyphs = new Glyphs(module.faceSubstitutes());
+    this.page = new module.Page(this.glyphs, this.ratio);
+    this.closed = false;
+    this.busy = Promise.resolve();
+  }
+
+  // --- the core's images ---
+
+  // Shows canvas `name` of the module on the element `canvas`: its size in window pixels, its
+  // buffer in device pixels.
+  show(name, canvas = $(name)) {
+    const size = this.page.size(name);
+    if (canvas.width !== size.deviceWidth) canvas.width = size.deviceWidth;
+    if (canvas.height !== size.deviceHeight) canvas.height = size.deviceHeight;
+    canvas.style.width = `${size.width}px`;
+    canvas.style.height = `${size.height}px`;
+    if (size.deviceWidth > 0 && size.deviceHeight > 0) {
+      const pixels = new Uint8ClampedArray(this.page.rgba(name));
+      canvas.getContext('2d').putImageData(
+        new ImageData(pixels, size.deviceWidth, size.deviceHeight), 0, 0);
+    }
+    root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
+  }
+
+  // --- what an event did ---
+
+  // The messages first, one box after the other, then the view and the images, then a dialog or
+  // the close.
+  async apply(effects) {
+    for (const message of effects.messages) await this.message(message);
+    this.showView(this.page.view());
+    if (effects.repaintBar) this.show('bar');
+    if (effects.repaintContent) this.show('content');
+    if (effects.repaintVout) this.show('vout');
+    if (effects.open === 'componentValue') await this.componentValue();
+    if (effects.open === 'terms') await this.terms();
+    if (effects.close) this.close();
+  }
+
+  // Events are handled one after the other: a message box holds the next one back.
+  forward(action) {
+    if (this.closed) return this.busy;
+    this.busy = this.busy.then(() => (this.closed ? undefined : this.apply(action())));
+    this.busy.catch((error) => console.error(error));
+    return this.busy;
+  }
+
+  showView(view) {
+    if (document.title !== view.caption) document.title = view.caption;
+    const panel = view.panel;
+    for (const id of ['gb1', 'gb2', 'gb3']) $(id).hidden = !panel.visible;
+    $('label1').textContent = panel.label1;
+    $('label4').textContent = panel.unitLabel;
+    $('label2').classList.toggle('disabled', !panel.dutyLabelsEnabled);
+    $('label3').classList.toggle('disabled', !panel.dutyLabelsEnabled);
+    $('field2').disabled = !panel.dutyEnabled;
+    if ($('field1').value !== view.field1) $('field1').value = view.field1;
+    if ($('field2').value !== view.field2) $('field2').value = view.field2;
+    $('step-c1').checked = view.stepC1;
+    $('step-timer').checked = !view.stepC1;
+    const content = $('content');
+    content.classList.toggle('pointer-capacitor', view.pointer === 22);
+    content.classList.toggle('pointer-resistor', view.pointer === 23);
+  }
+
+  // --- the dialogs, in the window ---
+
+  // Shows `dialog` over the window until `settle` resolves; its first control takes the focus.
+  async modal(dialog, focus, settle) {
+    const before = document.activeElement;
+    dialog.hidden = false;
+    focus.focus();
+    try {
+      return await settle;
+    } finally {
+      dialog.hidden = true;
+      if (before instanceof HTMLElement && !this.closed) before.focus();
+    }
+  }
+
+  message(text) {
+    $('message-text').textContent = text;
+    return this.modal($('message'), $('message-ok'), new Promise((resolve) => {
+      const ok = $('message-ok');
+      const done = () => {
+        ok.removeEventListener('click', done);
+        $('message').removeEventListener('keydown', escape);
+        resolve();
+      };
+      const escape = (event) => {
+        if (event.key === 'Escape') done();
+      };
+      ok.addEventListener('click', done);
+      $('message').addEventListener('keydown', escape);
+    }));
+  }
+
+  // The component value dialog: OK stores the typed value or shows why not, while the dialog is
+  // up; closing it, after OK or without, recomputes the timing.
+  async componentValue() {
+    const view = this.page.componentValueView();
+    $('value-name').textContent = view.name;
+    $('value-unit').textContent = view.unit;
+    const input = $('value-input');
+    input.value = view.valueText;
+    await this.modal($('value-dialog'), input, new Promise((resolve) => {
+      const form = $('value-dialog').querySelector('form');
+      const finish = () => {
+        form.removeEventListener('submit', ok);
+        $('value-cancel').removeEventListener('click', finish);
+        $('value-dialog').removeEventListener('keydown', escape);
+        resolve();
+      };
+      const ok = async (event) => {
+        event.preventDefault();
+        const effects = this.page.componentValueOk(input.value);
+        for (const message of effects.messages) await this.message(message);
+        finish();
+      };
+      const escape = (event) => {
+        if (event.key === 'Escape' && $('message').hidden) finish();
+      };
+      form.addEventListener('submit', ok);
+      $('value-cancel').addEventListener('click', finish);
+      $('value-dialog').addEventListener('keydown', escape);
+    }));
+    await this.apply(this.page.componentValueClosed());
+  }
+
+  // The first-run terms: agreeing keeps the marker, declining closes the window.
+  async terms() {
+    this.page.paintTerms(kTermsText.width, kTermsText.height);
+    this.show('terms', $('terms-text'));
+    const agreed = await this.modal($('terms'), $('terms-agree'), new Promise((resolve) => {
+      $('terms-agree').addEventListener('click', () => resolve(true), { once: true });
+      $('terms-decline').addEventListener('click', () => resolve(false), { once: true });
+    }));
+    await this.apply(this.page.answerTerms(agreed, marker));
+  }
+
+  close() {
+    this.closed = true;
+    for (const element of $('timer555').querySelectorAll('input, button')) element.disabled = true;
+    $('closed').hidden = false;
+  }
+}
+
+// The point of a pointer event in the element's own window pixels, wherever the window is
+// scaled.
+function PointIn(element, event, width, height) {
+  const r = element.getBoundingClientRect();
+  return {
+    x: Math.floor(((event.clientX - r.left) * width) / r.width),
+    y: Math.floor(((event.clientY - r.top) * height) / r.height),
+  };
+}
+
+// The numeric edits' key filter from the module: Enter moves on, refused keys type nothing.
+function FilterKeys(shell, input, next) {
+  input.addEventListener('keydown', (event) => {
+    if (event.isComposing) return;
+    let kind = 'other';
+    let text = '';
+    if (event.key === 'Enter') kind = 'enter';
+    else if (event.key === 'Backspace' || event.key === 'Delete') kind = 'erase';
+    else if (event.key.length === 1 && (event.ctrlKey || event.metaKey)) {
+      // Copy, cut, paste and the other control keys type their control codes.
+      const code = event.key.toUpperCase().charCodeAt(0);
+      text = code >= 64 && code < 96 ? String.fromCharCode(code - 64) : event.key;
+    } else if (event.key.length === 1 || event.key.length === 2) text = event.key;
+    const action = shell.module.numEditKey(kind, text);
+    if (action === 'edit') return;
+    event.preventDefault();
+    if (action === 'focusNext') next()?.focus();
+  });
+  // Keyboards on screen tell only what they type.
+  input.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertText' && event.data !== null &&
+        shell.module.numEditKey('other', event.data) === 'refuse') {
+      event.preventDefault();
+    }
+  });
+}
+
+function NextIn(controls) {
+  return (from) => () => {
+    const i = controls.indexOf(from);
+    return controls.slice(i + 1).find((c) => !c.disabled && c.offsetParent !== null);
+  };
+}
+
+function Wire(shell) {
+  const page = shell.page;
+  const forward = (action) => shell.forward(action);
+
+  $('bar').addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    const { x } = PointIn($('bar'), event, kClient.width, 42);
+    forward(() => page.barMouseDown(x));
+  });
+  const content = $('content');
+  const contentPoint = (event) => {
+    const size = page.size('content');
+    return PointIn(content, event, size.width, size.height);
+  };
+  content.addEventListener('pointermove', (event) => {
+    const { x, y } = contentPoint(event);
+    forward(() => page.contentMouseMove(x, y));
+  });
+  content.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    // A touch comes without a hover before it: the pointer arrives, then presses.
+    const { x, y } = contentPoint(event);
+    forward(() => page.contentMouseMove(x, y));
+    forward(() => page.contentMouseDown(x, y));
+  });
+  $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
+  $('arrows').addEventListener('pointerdown', (event) => {
+    if (event.button !== 0) return;
+    const { x } = PointIn($('arrows'), event, kArrows.width, kArrows.height);
+    forward(() => page.arrowsMouseDown(x, kArrows.width));
+  });
+  $('step-c1').addEventListener('change', () => page.chooseStep($('step-c1').checked));
+  $('step-timer').addEventListener('change', () => page.chooseStep(!$('step-timer').checked));
+
+  const field1 = $('field1');
+  const field2 = $('field2');
+  field1.maxLength = shell.module.field1MaxLength;
+  field1.addEventListener('input', () => page.fieldChanged(1, field1.value));
+  field2.addEventListener('input', () => page.fieldChanged(2, field2.value));
+  const panel = NextIn([field1, field2, $('step-c1'), $('step-timer')]);
+  FilterKeys(shell, field1, panel(field1));
+  FilterKeys(shell, field2, panel(field2));
+  FilterKeys(shell, $('value-input'), () => $('value-ok'));
+}
+
+// On a screen narrower than the window, the window is scaled to the page's width.
+function FitWidth() {
+  const stage = $('stage');
+  const scale = Math.min(1, document.documentElement.clientWidth / kClient.width);
+  $('timer555').style.transform = scale < 1 ? `scale(${scale})` : '';
+  stage.style.height = `${kClient.height * scale}px`;
+}
+
+async function Start() {
+  FitWidth();
+  window.addEventListener('resize', FitWidth);
+  const [module] = await Promise.all([createTimer555(), LoadFaces()]);
+  const shell = new Shell(module);
+  Wire(shell);
+  window.timer555Page = {
+    textBoxes: (name) => shell.page.textBoxes(name),
+    size: (name) => shell.page.size(name),
+    view: () => shell.page.view(),
+    hitRect: (part) => shell.page.hitRect(part),
+  };
+  // The creation step: the bar and the title page; the input panel's fixed images.
+  const created = shell.page.create(kClient.width, kClient.height, kVout.width, kVout.height);
+  shell.page.paintCalculateFace(kCalculate.width, kCalculate.height);
+  shell.page.paintArrows(kArrows.width, kArrows.height);
+  shell.show('calculate');
+  shell.show('arrows');
+  await shell.apply(created);
+  // The first showing: the terms, unless agreed to before.
+  shell.busy = shell.apply(shell.page.startTerms(marker));
+  root.dataset.ready = '1';
+  await shell.busy;
+}
+
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
+Start().catch((error) => {
+  console.error(error);
+  root.dataset.ready = 'failed';
+});

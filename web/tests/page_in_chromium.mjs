@@ -1,0 +1,275 @@
+// The page in Debian's Chromium: the window's requests as a user makes them, with clicks on the
+// core-painted canvases, typing in the fields and the dialogs, checked against the texts the
+// core drew and against the native tool's design.
+//
+//   node page_in_chromium.mjs SITE [TIMER555-CLI]   (SITE holds index.html and the module)
+import { spawnSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, serve } from './serve.mjs';
+
+const site = resolve(process.argv[2] ?? '');
+const cli = process.argv[3] && resolve(process.argv[3]);
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await serve(site));
+  url += '/index.html';
+  browser = await chromium.launch(chromiumOptions);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+// --- the page's state ---
+
+const paints = (page) => page.evaluate(() => Number(document.documentElement.dataset.paints ?? 0));
+const texts = (page, surface) =>
+  page.evaluate((name) => window.timer555Page.textBoxes(name).map((box) => box.text), surface);
+
+// Waits until the page has repainted since `count`.
+async function paintedSince(page, count) {
+  await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, count);
+}
+
+// A page in a new browser profile, past the terms (agreed to) unless `terms` is false.
+async function openPage({ agree = true, context } = {}) {
+  const ctx = context ?? (await browser.newContext());
+  const page = await ctx.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.errors = errors;
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), '1');
+  if (agree && (await page.isVisible('#terms'))) await page.click('#terms-agree');
+  return page;
+}
+
+// Clicks canvas `surface` at its own point (x, y), in window pixels.
+async function clickAt(page, surface, x, y) {
+  const box = await page.locator(`canvas#${surface}`).boundingBox();
+  const size = await page.evaluate((name) => window.timer555Page.size(name), surface);
+  const before = await paints(page);
+  await page.mouse.move(box.x + ((x + 0.5) * box.width) / size.width,
+                        box.y + ((y + 0.5) * box.height) / size.height);
+  await page.mouse.down();
+  await page.mouse.up();
+  return before;
+}
+
+// Clicks a word of the navigation bar where the core drew it, and waits for the new page.
+async function navigate(page, word) {
+  const boxes = await page.evaluate(() => window.timer555Page.textBoxes('bar'));
+  const box = boxes.find((b) => b.text === word);
+  assert.ok(box, `the bar shows "${word}"`);
+  const before = await clickAt(page, 'bar', (box.left + box.right) >> 1, (box.top + box.bottom) >> 1);
+  await paintedSince(page, before);
+}
+
+async function clickContent(page, x, y) {
+  await paintedSince(page, await clickAt(page, 'content', x, y));
+}
+
+// The design page of mode 1 (the design menu's first quadrant) with `frequency` and `duty` typed.
+async function designPage(page, frequency, duty) {
+  await navigate(page, 'Design');
+  await clickContent(page, 100, 60);
+  await page.waitForSelector('#gb1', { state: 'visible' });
+  await page.click('#field1');
+  await page.keyboard.type(frequency);
+  await page.click('#field2');
+  await page.keyboard.type(duty);
+}
+
+async function calculate(page) {
+  const before = await paints(page);
+  await page.click('#calculate');
+  await paintedSince(page, before);
+}
+
+async function expectMessage(page, text) {
+  await page.waitForSelector('#message', { state: 'visible' });
+  assert.equal(await page.textContent('#message-text'), text);
+  await page.click('#message-ok');
+  await page.waitForSelector('#message', { state: 'hidden' });
+}
+
+function nativeDesign(args) {
+  const run = spawnSync(cli, ['design', '--json', ...args], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return JSON.parse(run.stdout);
+}
+
+describe('the window in the page', () => {
+  test('the title page, its caption and the window size', async () => {
+    const page = await openPage();
+    assert.equal(await page.title(), 'Version 1.3');
+    const box = await page.locator('#timer555').boundingBox();
+    assert.deepEqual([box.width, box.height], [650, 350]);
+    assert.deepEqual(await texts(page, 'bar'), ['Design', 'Applications', 'Data', 'Quit', 'Help']);
+    assert.ok((await texts(page, 'content')).includes('555'));
+    assert.equal(await page.isVisible('#gb1'), false);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test('the typical request: 1000 Hz at 75 % on the schematic and in the Vout panel', async () => {
+    const page = await openPage();
+    await designPage(page, '1000', '75');
+    assert.equal(await page.title(), (await page.evaluate(() => window.timer555Page.view())).caption);
+    await calculate(page);
+    const vout = await texts(page, 'vout');
+    assert.ok(vout.includes('tH = 750.0us'), vout.join(' | '));
+    assert.ok(vout.includes('tL = 250.0us'), vout.join(' | '));
+    const shown = (await texts(page, 'content')).join('\n');
+    if (cli) {
+      const want = nativeDesign(['--mode', '1', '--frequency', '1000', '--duty', '75']);
+      for (const key of ['c1_text', 'r1_text', 'r2_text']) {
+        assert.ok(shown.includes(want[key]), `${key} "${want[key]}" on the schematic`);
+      }
+      assert.equal(await page.inputValue('#field1'), want.frequency_text);
+      assert.equal(await page.inputValue('#field2'), want.duty_text);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  // [name, frequency typed, duty typed, the message]
+  const refusals = [
+    ['a frequency beyond the range', '9999999', '50', 'Frequency not realistic.'],
+    ['a duty cycle this mode cannot give', '1000', '50', 'Duty cycle not realistic for this mode.'],
+    ['a duty cycle of 100 %', '1000', '100', 'Duty cycle invalid.'],
+  ];
+  for (const [name, frequency, duty, message] of refusals) {
+    test(`a refused field: ${name}`, async () => {
+      const page = await openPage();
+      await designPage(page, frequency, duty);
+      await page.click('#calculate');
+      await expectMessage(page, message);
+      await page.context().close();
+    });
+  }
+
+  test('the key filter: letters are refused, Enter moves on to the next field', async () => {
+    const page = await openPage();
+    await designPage(page, '1a0x0', '');
+    assert.equal(await page.inputValue('#field1'), '100');
+    await page.click('#field1');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'field2');
+    await page.context().close();
+  });
+
+  test('both arrows step C1 and, switched, the timer', async () => {
+    const page = await openPage();
+    await designPage(page, '1000', '75');
+    await calculate(page);
+    const start = await texts(page, 'content');
+    const arrow = async (x) => paintedSince(page, await clickAt(page, 'arrows', x, 10));
+    await arrow(10);  // up
+    const up = await texts(page, 'content');
+    assert.notDeepEqual(up, start);
+    await arrow(52);  // down
+    assert.deepEqual(await texts(page, 'content'), start);
+    await page.check('#step-timer');
+    await arrow(10);
+    const timer = await texts(page, 'content');
+    assert.notDeepEqual(timer, start);
+    assert.deepEqual(await page.evaluate(() => window.timer555Page.view().stepC1), false);
+    await page.context().close();
+  });
+
+  test('the value dialog refuses more than 20 % and stores a value within', async () => {
+    const page = await openPage();
+    await designPage(page, '1000', '75');
+    await calculate(page);
+    const c1 = await page.evaluate(() => window.timer555Page.hitRect('C1'));
+    const x = (c1.left + c1.right) >> 1;
+    const y = (c1.top + c1.bottom) >> 1;
+    const box = await page.locator('canvas#content').boundingBox();
+    await page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+    await page.waitForSelector('#content.pointer-capacitor');
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForSelector('#value-dialog', { state: 'visible' });
+    const shown = await page.inputValue('#value-input');
+    const base = Number(shown);
+    assert.ok(base > 0, shown);
+    await page.fill('#value-input', String(base * 1.3));
+    await page.click('#value-ok');
+    await expectMessage(page, 'Maximum adjustment is +/- 20%.');
+    await page.waitForSelector('#value-dialog', { state: 'hidden' });
+    const vout = await texts(page, 'vout');
+    assert.ok(vout.includes('tH = 750.0us'), 'nothing stored');
+
+    await page.mouse.move(box.x + x + 1.5, box.y + y + 0.5);
+    await page.mouse.down();
+    await page.mouse.up();
+    await page.waitForSelector('#value-dialog', { state: 'visible' });
+    await page.fill('#value-input', String(base * 1.1));
+    const before = await paints(page);
+    await page.click('#value-ok');
+    await page.waitForSelector('#value-dialog', { state: 'hidden' });
+    await paintedSince(page, before);
+    assert.ok(!(await texts(page, 'vout')).includes('tH = 750.0us'), 'the timing follows C1');
+    assert.equal(await page.isVisible('#message'), false);
+    await page.context().close();
+  });
+
+  // [name, the bar's word, a point on the menu, a text on the page it opens]
+  const pages = [
+    ['an application page', 'Applications', [100, 20], null],
+    ['a data page', 'Data', [100, 150], null],
+    ['help', 'Help', null, null],
+  ];
+  for (const [name, word, point] of pages) {
+    test(`${name} is painted in place of the menu`, async () => {
+      const page = await openPage();
+      await navigate(page, word);
+      const menu = await texts(page, 'content');
+      assert.ok(menu.length > 0);
+      if (point) {
+        await clickContent(page, ...point);
+        const shown = await texts(page, 'content');
+        assert.ok(shown.length > 0);
+        assert.notDeepEqual(shown, menu);
+      }
+      assert.equal(await page.title(), 'Version 1.3');
+      assert.equal(await page.isVisible('#gb1'), false);
+      await page.context().close();
+    });
+  }
+});
+
+describe('the first-run terms', () => {
+  test('shown on the first visit only, once agreed to', async () => {
+    const context = await browser.newContext();
+    const first = await openPage({ agree: false, context });
+    assert.equal(await first.isVisible('#terms'), true);
+    await first.click('#terms-agree');
+    await first.waitForSelector('#terms', { state: 'hidden' });
+    await first.close();
+    const second = await openPage({ agree: false, context });
+    assert.equal(await second.isVisible('#terms'), false);
+    await context.close();
+  });
+
+  test('declined, the window closes and the terms come again', async () => {
+    const context = await browser.newContext();
+    const first = await openPage({ agree: false, context });
+    await first.click('#terms-decline');
+    await first.waitForSelector('#closed', { state: 'visible' });
+    await first.close();
+    const second = await openPage({ agree: false, context });
+    assert.equal(await second.isVisible('#terms'), true);
+    await context.close();
+  });
+});

@@ -1,0 +1,167 @@
+// The served site in Debian's Chromium: it loads from its own origin only, its fonts load, its
+// manifest makes it installable, and once loaded it works with the network gone; a new build's
+// worker replaces the old cache.
+//
+//   node site_offline.mjs SITE_DIR PYTHON SITE_ASSETS_PY WORKER_TEMPLATE
+//
+// The site is copied to a folder of its own, so that the test can make a new build of it there.
+import { execFileSync } from 'node:child_process';
+import { cpSync, existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { chromium } from 'playwright-core';
+import { chromiumOptions, serve } from './serve.mjs';
+
+const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
+const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
+cpSync(siteDir, dir, { recursive: true });
+
+// Rewrites the copy's service worker, as the build does after any change to the site.
+const rebuildWorker = () => execFileSync(python, [siteAssets, 'worker', dir, workerTemplate]);
+
+if (!existsSync(join(dir, 'index.html'))) {
+  // No page yet: a small one that uses the site's assets as the page does.
+  writeFileSync(join(dir, 'index.html'), `<!doctype html>
+<html><head><meta charset="utf-8"><title>Timer555</title>
+<link rel="manifest" href="manifest.webmanifest">
+<link rel="icon" href="icons/favicon.png">
+<link rel="stylesheet" href="fonts/fonts.css">
+<script type="module">
+  navigator.serviceWorker.register('sw.js');
+  await document.fonts.load('13px "Comic Neue"');
+  await document.fonts.load('13px osifont');
+  document.body.dataset.state = 'ready';
+</script></head>
+<body><p style="font-family: 'Comic Neue'">Design</p><p style="font-family: osifont">555</p></body>
+</html>
+`);
+  rebuildWorker();
+}
+
+// The page is up when it says so.
+async function pageWorks(page) {
+  await page.waitForSelector('body[data-state="ready"]');
+}
+
+let server;
+let url;
+const profiles = [];
+
+before(async () => {
+  ({ server, url } = await serve(dir, python));
+  url += '/';
+});
+
+after(() => {
+  server?.kill();
+  for (const d of [dir, ...profiles]) rmSync(d, { recursive: true, force: true, maxRetries: 5 });
+});
+
+// The page loaded and its service worker in control, in a browser of its own whose profile is on
+// disk (a page in a private profile is never installable); context.close() ends it.
+async function loadedPage() {
+  const profile = mkdtempSync(join(tmpdir(), 'timer555-profile-'));
+  const context = await chromium.launchPersistentContext(profile, chromiumOptions);
+  profiles.push(profile);
+  const page = context.pages()[0] ?? await context.newPage();
+  const requests = [];
+  page.on('request', (request) => requests.push(request.url()));
+  await page.goto(url);
+  await pageWorks(page);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    if (!navigator.serviceWorker.controller) {
+      await new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done));
+    }
+  });
+  return { context, page, requests };
+}
+
+// The loaded faces of a family, by weight.
+const loadedFaces = (page, family) => page.evaluate(async (family) => {
+  await document.fonts.ready;
+  return [...document.fonts].filter((f) => f.family.replace(/"/g, '') === family)
+    .map((f) => `${f.weight} ${f.status}`).sort();
+}, family);
+
+test('the page loads nothing from another origin, and its fonts load', async () => {
+  const { context, page, requests } = await loadedPage();
+  const origin = new URL(url).origin;
+  assert.ok(requests.length > 3, `requests: ${requests}`);
+  assert.deepEqual(requests.filter((r) => new URL(r).origin !== origin), []);
+  await page.evaluate(() => Promise.all(['13px "Comic Neue"', 'bold 13px "Comic Neue"',
+                                         '13px osifont'].map((f) => document.fonts.load(f))));
+  assert.deepEqual(await loadedFaces(page, 'Comic Neue'), ['400 loaded', '700 loaded']);
+  assert.deepEqual(await loadedFaces(page, 'osifont'), ['400 loaded']);
+  assert.ok(await page.evaluate(() => document.fonts.check('13px "Comic Neue"') &&
+                                      document.fonts.check('13px osifont')));
+  await context.close();
+});
+
+test('the manifest parses, its icons have their sizes, and the page is installable', async () => {
+  const { context, page } = await loadedPage();
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const parsed = JSON.parse(manifest.data);
+  assert.equal(parsed.name, 'Timer555');
+  assert.equal(parsed.start_url, '.');
+  assert.equal(parsed.display, 'standalone');
+  const icons = await page.evaluate((icons) => Promise.all(icons.map((icon) => new Promise(
+    (done) => {
+      const img = new Image();
+      img.onload = () => done(`${img.naturalWidth}x${img.naturalHeight}`);
+      img.onerror = () => done(`${icon.src} did not load`);
+      img.src = new URL(icon.src, new URL('manifest.webmanifest', location.href)).href;
+    }))), parsed.icons);
+  assert.deepEqual(icons, parsed.icons.map((icon) => icon.sizes));
+  assert.ok(parsed.icons.some((icon) => icon.sizes === '192x192'));
+  assert.ok(parsed.icons.some((icon) => icon.sizes === '512x512'));
+  assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'));
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+  await context.close();
+});
+
+test('once loaded, the page works offline', async () => {
+  const { context, page } = await loadedPage();
+  await context.setOffline(true);
+  await page.reload();
+  await pageWorks(page);
+  assert.deepEqual(await loadedFaces(page, 'osifont'), ['400 loaded']);
+  // A file the worker does not know is not there offline: the network is really gone.
+  assert.equal(await page.evaluate(() => fetch('no-such-file').then(() => 'fetched', () => 'failed')),
+               'failed');
+  await context.close();
+});
+
+test('a new build replaces the old cache', async () => {
+  const { context, page } = await loadedPage();
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  const [first] = await cacheNames();
+  writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
+  rebuildWorker();
+  await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    const changed = new Promise((done) =>
+      navigator.serviceWorker.addEventListener('controllerchange', done));
+    await registration.update();
+    await changed;
+    // The new worker drops the old cache while it activates.
+    const worker = navigator.serviceWorker.controller;
+    if (worker.state !== 'activated') {
+      await new Promise((done) => worker.addEventListener('statechange',
+        () => worker.state === 'activated' && done()));
+    }
+  });
+  const names = await cacheNames();
+  assert.equal(names.length, 1);
+  assert.notEqual(names[0], first);
+  await context.setOffline(true);
+  assert.equal(await page.evaluate(() => fetch('icons/new-build.txt').then((r) => r.text())),
+               'a file of the next build\n');
+  await context.close();
+  rmSync(join(dir, 'icons', 'new-build.txt'));
+  rebuildWorker();
+});

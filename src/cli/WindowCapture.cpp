@@ -120,20 +120,37 @@ std::string EnterDesign(TfmMain& window, const DesignOptions& design,
   return {};
 }
 
-// Where `image` lies in the window and the boxes of the texts painted on it since it was last
-// cleared, in its own pixels; null when it is not shown.
+Json RectJson(const Rect& r) {
+  return Json{{"left", r.Left}, {"top", r.Top}, {"right", r.Right}, {"bottom", r.Bottom}};
+}
+
+// The parts of `image` that the controls stacked above it hide, in its own pixels.
+Json CoveredJson(const TfmMain& window, const ImageControl& image) {
+  Json covered = Json::array();
+  const QObjectList& siblings = image.parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(&image) + 1; i < siblings.size(); ++i) {
+    const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+    if (above == nullptr || !above->isVisibleTo(&window)) continue;
+    const QRect hidden = above->geometry().intersected(image.geometry());
+    if (hidden.isEmpty()) continue;
+    const QRect r = hidden.translated(-image.pos());
+    covered.push_back(RectJson(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}));
+  }
+  return covered;
+}
+
+// Where `image` lies in the window, what of it the controls above it hide, and the boxes of the
+// texts painted on it since it was last cleared, in its own pixels; null when it is not shown.
 Json SurfaceJson(const TfmMain& window, ImageControl& image) {
   if (!image.isVisibleTo(&window)) return nullptr;
   const QPoint at = image.mapTo(&window, QPoint(0, 0));
   Json texts = Json::array();
-  for (const Rect& box : image.Canvas().TextBoxes()) {
-    texts.push_back(
-        Json{{"left", box.Left}, {"top", box.Top}, {"right", box.Right}, {"bottom", box.Bottom}});
-  }
+  for (const Rect& box : image.Canvas().TextBoxes()) texts.push_back(RectJson(box));
   return Json{{"left", at.x()},
               {"top", at.y()},
               {"width", image.width()},
               {"height", image.height()},
+              {"covered", CoveredJson(window, image)},
               {"texts", std::move(texts)}};
 }
 

@@ -187,6 +187,12 @@ TEST_F(RenderCommandTest, TheWindowsTextBoxesLieWhereItsSurfacesShowTheirTexts) 
   EXPECT_GE(content["texts"].toArray().size(), 3);
   const QJsonObject vout = surfaces["vout"].toObject();
   EXPECT_EQ(vout["texts"].toArray().size(), 2);
+  // The input panel's three group boxes lie over the content area's right part.
+  const QJsonArray covered = content["covered"].toArray();
+  ASSERT_EQ(covered.size(), 3);
+  for (const QJsonValue& part : covered) EXPECT_GT(part.toObject()["left"].toInt(), 380);
+  EXPECT_TRUE(bar["covered"].toArray().isEmpty());
+  EXPECT_TRUE(vout["covered"].toArray().isEmpty());
   for (const QJsonObject& surface : {bar, content, vout}) {
     for (const QJsonValue& box : surface["texts"].toArray()) {
       EXPECT_TRUE(HoldsInk(window, surface, box.toObject()))

@@ -1,41 +1,12 @@
-// What the browser tests and benchmarks share: the site served over HTTP by Python's plain static
-// server, Debian's Chromium through playwright-core, and the page's own signs of being painted.
-import { spawn } from 'node:child_process';
+// The ways through the page that the pixel test, the benchmarks and the README's picture share:
+// the page's own signs of being painted and the clicks a user makes to reach a page.
 import { chromium } from 'playwright-core';
+import { chromiumOptions } from './serve.mjs';
 
-// Serves `dir` on a free port of 127.0.0.1; resolves to the server and its address.
-// `onRequest(method, path, status)` hears of every request the server answered.
-export function serve(dir, onRequest = () => {}) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                   '--directory', dir], { stdio: ['ignore', 'pipe', 'pipe'] });
-  let log = '';
-  server.stderr.on('data', (chunk) => {
-    log += chunk;
-    const lines = log.split('\n');
-    log = lines.pop();
-    for (const line of lines) {
-      const request = /"(\w+) (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
-      if (request) onRequest(request[1], request[2], Number(request[3]));
-    }
-  });
-  return new Promise((resolve, reject) => {
-    let seen = '';
-    server.stdout.on('data', (chunk) => {
-      seen += chunk;
-      const port = /port (\d+)/.exec(seen);
-      if (port) resolve({ server, url: `http://127.0.0.1:${port[1]}` });
-    });
-    server.on('exit', (code) => reject(new Error(`the web server ended (${code})`)));
-  });
-}
+export { serve } from './serve.mjs';
 
 export function launchChromium() {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  return chromium.launch(chromiumOptions);
 }
 
 // Waits until the page has painted its window, agreeing to the first-run terms when they are
@@ -63,9 +34,11 @@ export async function repaintAfter(page, action) {
                              before);
 }
 
-// The centre of the text box `index` of a surface's last paint, in the page's coordinates.
-export async function textCentre(page, surface, index) {
-  const box = (await page.evaluate(([s]) => window.timer555Page.textBoxes(s), [surface]))[index];
+// The centre of the box of `text` in a surface's last paint, in the page's coordinates.
+export async function textCentre(page, surface, text) {
+  const boxes = await page.evaluate((s) => window.timer555Page.textBoxes(s), surface);
+  const box = boxes.find((b) => b.text === text);
+  if (!box) throw new Error(`the ${surface} shows no "${text}"`);
   const origin = await page.locator(`canvas#${surface}`).boundingBox();
   return { x: origin.x + (box.left + box.right) / 2, y: origin.y + (box.top + box.bottom) / 2 };
 }
@@ -80,13 +53,12 @@ export async function clickSurface(page, surface, x, y) {
 // word, a click on the menu (a quadrant for a design, an application's line), the fields and
 // Calculate.
 export async function openMenu(page, word) {
-  const words = { design: 0, applications: 1 };
-  const at = await textCentre(page, 'bar', words[word]);
+  const at = await textCentre(page, 'bar', word);
   await repaintAfter(page, () => page.mouse.click(at.x, at.y));
 }
 
 export async function openDesign(page, mode) {
-  await openMenu(page, 'design');
+  await openMenu(page, 'Design');
   const { width, height } = await page.locator('canvas#content').boundingBox();
   await clickSurface(page, 'content', (mode % 2 === 0 ? 3 * width : width) / 4,
                      (mode >= 3 ? 3 * height : height) / 4);
@@ -98,7 +70,7 @@ export async function typeDesign(page, field1, field2) {
 }
 
 export async function openApplication(page, n) {
-  await openMenu(page, 'applications');
+  await openMenu(page, 'Applications');
   await clickApplication(page, n);
 }
 

@@ -9,8 +9,9 @@ const CACHE = `timer555-${VERSION}`;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Past the browser's HTTP cache, so that the files are those of this build.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
+    // Each file checked with the server, so that the files are those of this build; those the
+    // page has just loaded come back as "not modified", not a second time.
+    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

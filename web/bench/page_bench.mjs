@@ -68,7 +68,7 @@ function median(values) {
 }
 
 const sent = [];  // the files the server sent, in order
-const { server, url } = await serve(siteDir, 'python3', (method, path, status) => {
+const { server, url } = await serve(siteDir, (method, path, status) => {
   if (method === 'GET' && status === 200) sent.push(path);
 });
 const browser = await launchChromium();

@@ -1,13 +1,6 @@
 // The ways through the page that the pixel test, the benchmarks and the README's picture share:
 // the page's own signs of being painted and the clicks a user makes to reach a page.
-import { chromium } from 'playwright-core';
-import { chromiumOptions } from './serve.mjs';
-
-export { serve } from './serve.mjs';
-
-export function launchChromium() {
-  return chromium.launch(chromiumOptions);
-}
+export { launch as launchChromium, serve } from './chromium.mjs';
 
 // Waits until the page has painted its window, agreeing to the first-run terms when they are
 // asked.

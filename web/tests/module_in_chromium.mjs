@@ -7,8 +7,7 @@ import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chromium } from 'playwright-core';
-import { chromiumOptions, serve } from './serve.mjs';
+import { launch, serve } from './chromium.mjs';
 
 const dir = resolve(process.argv[2]);
 const modulePath = join(dir, 'timer555.js');
@@ -19,7 +18,7 @@ let browser;
 
 before(async () => {
   ({ server, url } = await serve(dir));
-  browser = await chromium.launch(chromiumOptions);
+  browser = await launch();
 });
 
 after(async () => {

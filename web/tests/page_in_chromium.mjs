@@ -7,8 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { chromium } from 'playwright-core';
-import { chromiumOptions, serve } from './serve.mjs';
+import { launch, serve } from './chromium.mjs';
 
 const site = resolve(process.argv[2] ?? '');
 const cli = process.argv[3] && resolve(process.argv[3]);
@@ -20,7 +19,7 @@ let browser;
 before(async () => {
   ({ server, url } = await serve(site));
   url += '/index.html';
-  browser = await chromium.launch(chromiumOptions);
+  browser = await launch();
 });
 
 after(async () => {

@@ -127,6 +127,10 @@ class CutFonts(unittest.TestCase):
             )
             for r in rules
         }
+        # The families the core's face table names are those the stylesheet declares.
+        with open(os.path.join(SOURCE, "src", "raster", "Faces.cpp"), encoding="utf-8") as f:
+            fallbacks = set(re.findall(r'\{"[^"]+", "([^"]+)", \d+\}', f.read()))
+        self.assertEqual(fallbacks, {family for family, _, _ in declared.values()})
         self.assertEqual(
             declared,
             {

@@ -6,13 +6,13 @@
 //
 // The site is copied to a folder of its own, so that the test can make a new build of it there.
 import { execFileSync } from 'node:child_process';
-import { cpSync, existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { chromiumOptions, serve } from './serve.mjs';
+import { chromiumOptions, serve } from './chromium.mjs';
 
 const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
 const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
@@ -21,28 +21,11 @@ cpSync(siteDir, dir, { recursive: true });
 // Rewrites the copy's service worker, as the build does after any change to the site.
 const rebuildWorker = () => execFileSync(python, [siteAssets, 'worker', dir, workerTemplate]);
 
-if (!existsSync(join(dir, 'index.html'))) {
-  // No page yet: a small one that uses the site's assets as the page does.
-  writeFileSync(join(dir, 'index.html'), `<!doctype html>
-<html><head><meta charset="utf-8"><title>Timer555</title>
-<link rel="manifest" href="manifest.webmanifest">
-<link rel="icon" href="icons/favicon.png">
-<link rel="stylesheet" href="fonts/fonts.css">
-<script type="module">
-  navigator.serviceWorker.register('sw.js');
-  await document.fonts.load('13px "Comic Neue"');
-  await document.fonts.load('13px osifont');
-  document.body.dataset.state = 'ready';
-</script></head>
-<body><p style="font-family: 'Comic Neue'">Design</p><p style="font-family: osifont">555</p></body>
-</html>
-`);
-  rebuildWorker();
-}
-
-// The page is up when it says so.
+// The page is up when it says so, and the core, in WebAssembly, has painted its canvases.
 async function pageWorks(page) {
-  await page.waitForSelector('body[data-state="ready"]');
+  await page.waitForFunction(() => document.documentElement.dataset.ready);
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), '1');
+  assert.ok(await page.evaluate(() => Number(document.documentElement.dataset.paints) > 0));
 }
 
 let server;
@@ -50,7 +33,7 @@ let url;
 const profiles = [];
 
 before(async () => {
-  ({ server, url } = await serve(dir, python));
+  ({ server, url } = await serve(dir));
   url += '/';
 });
 
@@ -140,7 +123,10 @@ test('a new build replaces the old cache', async () => {
   const { context, page } = await loadedPage();
   const cacheNames = () => page.evaluate(() => caches.keys());
   const [first] = await cacheNames();
+  const stylesheet = join(dir, 'fonts', 'fonts.css');
+  const oldStylesheet = readFileSync(stylesheet, 'utf8');
   writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
+  writeFileSync(stylesheet, `${oldStylesheet}/* the next build */\n`);
   rebuildWorker();
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
@@ -159,9 +145,11 @@ test('a new build replaces the old cache', async () => {
   assert.equal(names.length, 1);
   assert.notEqual(names[0], first);
   await context.setOffline(true);
-  assert.equal(await page.evaluate(() => fetch('icons/new-build.txt').then((r) => r.text())),
-               'a file of the next build\n');
+  const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
+  assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
+  assert.equal(await offline('fonts/fonts.css'), `${oldStylesheet}/* the next build */\n`);
   await context.close();
   rmSync(join(dir, 'icons', 'new-build.txt'));
+  writeFileSync(stylesheet, oldStylesheet);
   rebuildWorker();
 });

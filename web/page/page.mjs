@@ -90,8 +90,10 @@ class Shell {
   // Events are handled one after the other: a message box holds the next one back.
   forward(action) {
     if (this.closed) return this.busy;
-    this.busy = this.busy.then(() => (this.closed ? undefined : this.apply(action())));
-    this.busy.catch((error) => console.error(error));
+    // A failed event is reported and the next one still runs.
+    this.busy = this.busy
+      .then(() => (this.closed ? undefined : this.apply(action())))
+      .catch((error) => console.error(error));
     return this.busy;
   }
 
@@ -181,9 +183,13 @@ class Shell {
   async terms() {
     this.page.paintTerms(kTermsText.width, kTermsText.height);
     this.show('terms', $('terms-text'));
+    // Escape closes the dialog, which counts as declining.
     const agreed = await this.modal($('terms'), $('terms-agree'), new Promise((resolve) => {
       $('terms-agree').addEventListener('click', () => resolve(true), { once: true });
       $('terms-decline').addEventListener('click', () => resolve(false), { once: true });
+      $('terms').addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') resolve(false);
+      });
     }));
     await this.apply(this.page.answerTerms(agreed, marker));
   }

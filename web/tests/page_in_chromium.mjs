@@ -39,9 +39,12 @@ async function paintedSince(page, count) {
 }
 
 // A page in a new browser profile, past the terms (agreed to) unless `terms` is false.
-async function openPage({ agree = true, context } = {}) {
-  const ctx = context ?? (await browser.newContext());
+async function openPage({ agree = true, context, touch = false } = {}) {
+  const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
+                  isMobile: true };
+  const ctx = context ?? (await browser.newContext(touch ? phone : {}));
   const page = await ctx.newPage();
+  page.touch = touch;
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
@@ -52,25 +55,35 @@ async function openPage({ agree = true, context } = {}) {
   return page;
 }
 
-// Clicks canvas `surface` at its own point (x, y), in window pixels.
+// Clicks canvas `surface` at its own point (x, y), in window pixels, with the mouse or, on a
+// page with a touch screen, with a finger; returns the paint count before.
 async function clickAt(page, surface, x, y) {
   const box = await page.locator(`canvas#${surface}`).boundingBox();
   const size = await page.evaluate((name) => window.timer555Page.size(name), surface);
   const before = await paints(page);
-  await page.mouse.move(box.x + ((x + 0.5) * box.width) / size.width,
-                        box.y + ((y + 0.5) * box.height) / size.height);
-  await page.mouse.down();
-  await page.mouse.up();
+  const at = [box.x + ((x + 0.5) * box.width) / size.width,
+              box.y + ((y + 0.5) * box.height) / size.height];
+  if (page.touch) {
+    await page.touchscreen.tap(...at);
+  } else {
+    await page.mouse.move(...at);
+    await page.mouse.down();
+    await page.mouse.up();
+  }
   return before;
 }
 
-// Clicks a word of the navigation bar where the core drew it, and waits for the new page.
-async function navigate(page, word) {
+// Clicks a word of the navigation bar where the core drew it; returns the paint count before.
+async function clickWord(page, word) {
   const boxes = await page.evaluate(() => window.timer555Page.textBoxes('bar'));
   const box = boxes.find((b) => b.text === word);
   assert.ok(box, `the bar shows "${word}"`);
-  const before = await clickAt(page, 'bar', (box.left + box.right) >> 1, (box.top + box.bottom) >> 1);
-  await paintedSince(page, before);
+  return clickAt(page, 'bar', (box.left + box.right) >> 1, (box.top + box.bottom) >> 1);
+}
+
+// ... and waits for the page it opens.
+async function navigate(page, word) {
+  await paintedSince(page, await clickWord(page, word));
 }
 
 async function clickContent(page, x, y) {
@@ -156,6 +169,28 @@ describe('the window in the page', () => {
       await page.context().close();
     });
   }
+
+  test('on a narrow touch screen the window fits the width and a finger acts as the mouse',
+       async () => {
+    const page = await openPage({ touch: true });
+    const box = await page.locator('#timer555').boundingBox();
+    assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - (350 * 360) / 650) < 1,
+              JSON.stringify(box));
+    await navigate(page, 'Design');
+    await clickContent(page, 100, 60);
+    await page.waitForSelector('#gb1', { state: 'visible' });
+    await page.fill('#field1', '1000');
+    await page.fill('#field2', '75');
+    const before = await paints(page);
+    await page.tap('#calculate');
+    await paintedSince(page, before);
+    assert.ok((await texts(page, 'vout')).includes('tH = 750.0us'));
+    // A tap on C1 opens its value dialog: the finger arrives over it, then presses.
+    const c1 = await page.evaluate(() => window.timer555Page.hitRect('C1'));
+    await clickAt(page, 'content', (c1.left + c1.right) >> 1, (c1.top + c1.bottom) >> 1);
+    await page.waitForSelector('#value-dialog', { state: 'visible' });
+    await page.context().close();
+  });
 
   test('the key filter: letters are refused, Enter moves on to the next field', async () => {
     const page = await openPage();
@@ -246,6 +281,14 @@ describe('the window in the page', () => {
       await page.context().close();
     });
   }
+
+  test('Quit closes the window', async () => {
+    const page = await openPage();
+    await clickWord(page, 'Quit');
+    await page.waitForSelector('#closed', { state: 'visible' });
+    assert.equal(await page.isEnabled('#field1'), false);
+    await page.context().close();
+  });
 });
 
 describe('the first-run terms', () => {
@@ -261,14 +304,21 @@ describe('the first-run terms', () => {
     await context.close();
   });
 
-  test('declined, the window closes and the terms come again', async () => {
-    const context = await browser.newContext();
-    const first = await openPage({ agree: false, context });
-    await first.click('#terms-decline');
-    await first.waitForSelector('#closed', { state: 'visible' });
-    await first.close();
-    const second = await openPage({ agree: false, context });
-    assert.equal(await second.isVisible('#terms'), true);
-    await context.close();
-  });
+  // [how the terms are declined, what does it]
+  const declines = [
+    ['Cancel', (page) => page.click('#terms-decline')],
+    ['Escape', (page) => page.keyboard.press('Escape')],
+  ];
+  for (const [name, decline] of declines) {
+    test(`declined with ${name}, the window closes and the terms come again`, async () => {
+      const context = await browser.newContext();
+      const first = await openPage({ agree: false, context });
+      await decline(first);
+      await first.waitForSelector('#closed', { state: 'visible' });
+      await first.close();
+      const second = await openPage({ agree: false, context });
+      assert.equal(await second.isVisible('#terms'), true);
+      await context.close();
+    });
+  }
 });

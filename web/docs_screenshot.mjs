@@ -11,7 +11,7 @@ if (!siteDir || !out) {
   console.error('usage: node web/docs_screenshot.mjs SITE_DIR OUT.png');
   process.exit(2);
 }
-const { server, url } = await serve(siteDir);
+const { server, url } = await serve(siteDir, () => {});  // its log read and left unshown
 const browser = await launchChromium();
 try {
   const page = await browser.newPage({ viewport: { width: 900, height: 600 },

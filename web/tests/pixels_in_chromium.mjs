@@ -158,7 +158,7 @@ let url;
 let browser;
 
 before(async () => {
-  ({ server, url } = await serve(siteDir));
+  ({ server, url } = await serve(siteDir, () => {}));  // its log read and left unshown
   browser = await launchChromium();
 });
 

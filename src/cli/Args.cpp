@@ -50,6 +50,9 @@ std::string CheckCombination(const CommandLine& line) {
     if (line.render.window && !EndsWith(line.render.out, ".png")) {
       return "--window writes PNG only";
     }
+    if (!line.render.text_boxes.empty() && !line.render.window) {
+      return "--text-boxes belongs to --window";
+    }
     if (!design_page && (d.mode != 0 || d.HasInputs() || d.c1 || line.render.timer_kind)) {
       return "--mode, the design inputs and --timer apply to the design page only";
     }
@@ -71,7 +74,7 @@ Commands:
                       [--c1 VALUE] [--set NAME=TEXT]... [--tolerance R=1%,C=10%] [--json]
   timer555-cli design --batch FILE|-
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
-                      [--timer 555|556a|556b]
+                      [--text-boxes FILE.json] [--timer 555|556a|556b]
   timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
                       [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
@@ -388,6 +391,16 @@ void AddRenderCommand(CLI::App& app, CommandLine& line) {
       });
   AddFlag(*render, "--window", line.render.window,
           "the whole 650 x 350 window, navigation bar and input panel included (PNG only)");
+  AddValue(
+      *render, "--text-boxes", "FILE",
+      "with --window: FILE.json, where the bar, the content area and the Vout panel lie in "
+      "the window and the boxes of the texts painted on each",
+      [&line](const std::string& value) {
+        if (!EndsWith(value, ".json")) {
+          throw UsageError("--text-boxes needs a file name ending in .json, not '" + value + "'");
+        }
+        line.render.text_boxes = value;
+      });
   render->callback([&line, words] {
     line.command = Command::Render;
     Check(ReadPage(line, *words));

@@ -91,6 +91,7 @@ struct RenderOptions {
   std::string out;
   bool window = false;
   std::optional<int> timer_kind;  // TimerKind: 0, 2 or 3
+  std::string text_boxes;         // with --window: FILE.json for the painted texts' boxes
 };
 
 // What `simulate` adds to the design options.

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/MainWindow.h"
 #include "app/NumEdit.h"
 #include "cli/DesignRun.h"
+#include "cli/Json.h"
 
 namespace t555::cli {
 namespace {
@@ -118,6 +120,50 @@ std::string EnterDesign(TfmMain& window, const DesignOptions& design,
   return {};
 }
 
+Json RectJson(const Rect& r) {
+  return Json{{"left", r.Left}, {"top", r.Top}, {"right", r.Right}, {"bottom", r.Bottom}};
+}
+
+// The parts of `image` that the controls stacked above it hide, in its own pixels.
+Json CoveredJson(const TfmMain& window, const ImageControl& image) {
+  Json covered = Json::array();
+  const QObjectList& siblings = image.parentWidget()->children();
+  for (qsizetype i = siblings.indexOf(&image) + 1; i < siblings.size(); ++i) {
+    const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+    if (above == nullptr || !above->isVisibleTo(&window)) continue;
+    const QRect hidden = above->geometry().intersected(image.geometry());
+    if (hidden.isEmpty()) continue;
+    const QRect r = hidden.translated(-image.pos());
+    covered.push_back(RectJson(Rect{r.left(), r.top(), r.right() + 1, r.bottom() + 1}));
+  }
+  return covered;
+}
+
+// Where `image` lies in the window, what of it the controls above it hide, and the boxes of the
+// texts painted on it since it was last cleared, in its own pixels; null when it is not shown.
+Json SurfaceJson(const TfmMain& window, ImageControl& image) {
+  if (!image.isVisibleTo(&window)) return nullptr;
+  const QPoint at = image.mapTo(&window, QPoint(0, 0));
+  Json texts = Json::array();
+  for (const Rect& box : image.Canvas().TextBoxes()) texts.push_back(RectJson(box));
+  return Json{{"left", at.x()},
+              {"top", at.y()},
+              {"width", image.width()},
+              {"height", image.height()},
+              {"covered", CoveredJson(window, image)},
+              {"texts", std::move(texts)}};
+}
+
+bool WriteTextBoxes(TfmMain& window, const std::string& path) {
+  const Json surfaces{{"bar", SurfaceJson(window, *window.Image1())},
+                      {"content", SurfaceJson(window, *window.Image2())},
+                      {"vout", SurfaceJson(window, *window.Image5())}};
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << JsonText(surfaces);
+  file.close();
+  return static_cast<bool>(file);
+}
+
 }  // namespace
 
 int CaptureWindow(const CommandLine& line, std::ostream& err) {
@@ -154,6 +200,11 @@ int CaptureWindow(const CommandLine& line, std::ostream& err) {
   }
   if (!window.grab().toImage().save(QString::fromStdString(line.render.out), "PNG")) {
     err << "timer555-cli: cannot write '" << line.render.out << "'\n";
+    return 2;
+  }
+  const std::string& boxes = line.render.text_boxes;
+  if (!boxes.empty() && !WriteTextBoxes(window, boxes)) {
+    err << "timer555-cli: cannot write '" << boxes << "'\n";
     return 2;
   }
   return 0;

@@ -23,6 +23,7 @@ void RasterCanvas::DoPolygon(std::span<const Point> points) {
 }
 
 void RasterCanvas::DoFillRect(const Rect& r) {
+  if (r.Left <= 0 && r.Top <= 0 && r.Right >= Width() && r.Bottom >= Height()) text_boxes_.clear();
   Raster().FillRect(r, BrushColor());
 }
 
@@ -30,6 +31,7 @@ void RasterCanvas::DoTextOut(int x, int y, std::string_view text) {
   const Font& font = CurrentFont();
   const int width = glyphs_.TextWidth(font, text);
   const int height = glyphs_.TextHeight(font);
+  text_boxes_.push_back(Rect{x, y, x + width, y + height});
   Raster().Text(x, y, width, height, BrushColor(), glyphs_.Glyphs(font, text, Point{x, y}, ratio_),
                 FontColor());
 }

@@ -2,6 +2,8 @@
 // glyph source. The desktop's image canvas and the browser's canvas are both one of these.
 #pragma once
 
+#include <vector>
+
 #include "draw/Canvas.h"
 #include "raster/GlyphSource.h"
 #include "raster/Raster.h"
@@ -20,6 +22,10 @@ class RasterCanvas : public Canvas {
   int TextWidth(std::string_view text) override { return glyphs_.TextWidth(CurrentFont(), text); }
   int TextHeight(std::string_view) override { return glyphs_.TextHeight(CurrentFont()); }
   double Ratio() const { return ratio_; }
+  // Where the texts painted since the whole surface was last filled lie, in canvas pixels: each
+  // text's cell, its background and glyphs, in the order painted. The glyphs are the platform's;
+  // every pixel outside these boxes is the rasteriser's alone.
+  const std::vector<Rect>& TextBoxes() const { return text_boxes_; }
 
  protected:
   // The pixels to paint on, asked for before every operation: the owner may have replaced them.
@@ -39,6 +45,7 @@ class RasterCanvas : public Canvas {
 
   GlyphSource& glyphs_;
   double ratio_;
+  std::vector<Rect> text_boxes_;
 };
 
 }  // namespace t555

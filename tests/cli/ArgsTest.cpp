@@ -128,6 +128,8 @@ const BadCase kBadCases[] = {
     {{"render", "application", "--out", "x.png"},               "needs its number"},
     {{"render", "help", "--out", "x.jpg"},                      "ending in .png or .svg"},
     {{"render", "help", "--out", "x.svg", "--window"},          "PNG only"},
+    {{"render", "help", "--out", "x.png", "--text-boxes", "t.json"}, "belongs to --window"},
+    {{"render", "help", "--out", "x.png", "--window", "--text-boxes", "t"}, "ending in .json"},
     {{"render", "help", "--mode", "1", "--out", "x.png"},       "design page only"},
     {{"render", "title", "extra", "--out", "x.png"},            "unexpected argument 'extra'"},
     {{"render", "design", "--timer", "557", "--out", "x.png"},  "unknown timer"},

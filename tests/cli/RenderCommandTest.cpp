@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <string>
@@ -144,6 +147,64 @@ TEST_F(RenderCommandTest, TheWindowIsTakenWholeWithTheDesignTypedIn) {
                                     "--duty", "75", "--set", "r1=9", "--window", "--out", out});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err, "Maximum adjustment is +/- 20%.\n");
+}
+
+// Whether the box holds a pixel of another colour than its top-left one (the text background).
+bool HoldsInk(const QImage& window, const QJsonObject& surface, const QJsonObject& box) {
+  const int x0 = surface["left"].toInt() + box["left"].toInt();
+  const int y0 = surface["top"].toInt() + box["top"].toInt();
+  const int x1 = surface["left"].toInt() + box["right"].toInt();
+  const int y1 = surface["top"].toInt() + box["bottom"].toInt();
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (window.pixel(x, y) != window.pixel(x0, y0)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(RenderCommandTest, TheWindowsTextBoxesLieWhereItsSurfacesShowTheirTexts) {
+  const QString out = Path("window.png");
+  const QString boxes = Path("boxes.json");
+  ASSERT_EQ(RunCli({"render", "design", "--mode", "1", "--frequency", "1000", "--duty", "75",
+                    "--window", "--out", out, "--text-boxes", boxes})
+                .status,
+            0);
+  QFile file(boxes);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QJsonObject surfaces = QJsonDocument::fromJson(file.readAll()).object();
+  const QImage window = QImage(out).convertToFormat(QImage::Format_RGB32);
+  const QJsonObject bar = surfaces["bar"].toObject();
+  const QJsonObject content = surfaces["content"].toObject();
+  EXPECT_EQ(
+      QRect(bar["left"].toInt(), bar["top"].toInt(), bar["width"].toInt(), bar["height"].toInt()),
+      QRect(0, 0, 650, 42));
+  EXPECT_EQ(QRect(content["left"].toInt(), content["top"].toInt(), content["width"].toInt(),
+                  content["height"].toInt()),
+            QRect(0, 42, 650, 308));
+  // The bar's five words, the values beside the parts, the two times of the Vout panel.
+  EXPECT_EQ(bar["texts"].toArray().size(), 5);
+  EXPECT_GE(content["texts"].toArray().size(), 3);
+  const QJsonObject vout = surfaces["vout"].toObject();
+  EXPECT_EQ(vout["texts"].toArray().size(), 2);
+  // The input panel's three group boxes lie over the content area's right part.
+  const QJsonArray covered = content["covered"].toArray();
+  ASSERT_EQ(covered.size(), 3);
+  for (const QJsonValue& part : covered) EXPECT_GT(part.toObject()["left"].toInt(), 380);
+  EXPECT_TRUE(bar["covered"].toArray().isEmpty());
+  EXPECT_TRUE(vout["covered"].toArray().isEmpty());
+  for (const QJsonObject& surface : {bar, content, vout}) {
+    for (const QJsonValue& box : surface["texts"].toArray()) {
+      EXPECT_TRUE(HoldsInk(window, surface, box.toObject()))
+          << QJsonDocument(box.toObject()).toJson().toStdString();
+    }
+  }
+
+  // Without the input panel there is no Vout panel.
+  ASSERT_EQ(RunCli({"render", "title", "--window", "--out", out, "--text-boxes", boxes}).status, 0);
+  file.close();
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QJsonDocument::fromJson(file.readAll()).object()["vout"].isNull());
 }
 
 }  // namespace

@@ -3,9 +3,21 @@ import { spawn } from 'node:child_process';
 import { chromium } from 'playwright-core';
 
 // Serves `dir` on a free port of 127.0.0.1; resolves to the server and its address.
-export function serve(dir) {
+// `onRequest(method, path, status)`, when given, hears of every request the server answered,
+// from its log.
+export function serve(dir, onRequest = null) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
-                                   '--directory', dir], { stdio: ['ignore', 'pipe', 'inherit'] });
+                                   '--directory', dir],
+                       { stdio: ['ignore', 'pipe', onRequest ? 'pipe' : 'inherit'] });
+  let log = '';
+  server.stderr?.on('data', (chunk) => {
+    const lines = (log + chunk).split('\n');
+    log = lines.pop();
+    for (const line of lines) {
+      const request = /"(\w+) (\S+) HTTP\/[\d.]+" (\d+)/.exec(line);
+      if (request) onRequest(request[1], request[2], Number(request[3]));
+    }
+  });
   return new Promise((resolve, reject) => {
     let seen = '';
     server.stdout.on('data', (chunk) => {

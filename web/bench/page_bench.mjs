@@ -1,0 +1,172 @@
+// What the page costs in Debian's headless Chromium, served by Python's plain static server:
+//   - the title page painted, in ms after navigation starts, on a first visit (empty cache);
+//   - the bytes the server sent before the first Calculate, each file counted at its gzip size
+//     (Python's server does not compress, so each body sent is compressed here, gzip level 6,
+//     and the sizes summed), with the plain size beside;
+//   - a Calculate with its repaint, and a page paint (the applications menu to an application
+//     page), in ms from the input event the page acts on to the page's repaint;
+// each at full speed and at a 4x CPU slowdown (Chromium's throttling), medians of several runs.
+//
+//   node web/bench/page_bench.mjs build/web/site [--runs N] [--files]
+//
+// --files lists the files of the first visit with their sizes.
+//
+// The page sets data-ready on its root once it is painted and bumps data-paints after each
+// repaint; an observer installed before the page's own scripts notes the time of each change and
+// of every input event, so the times are the page's own clock (performance.now(), which starts
+// with the navigation).
+import { readFileSync, statSync } from 'node:fs';
+import { execSync } from 'node:child_process';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { clickApplication, launchChromium, openDesign, openMenu, serve, typeDesign,
+         whenReady } from '../tests/browser.mjs';
+
+const args = process.argv.slice(2);
+const siteDir = args[0] && resolve(args[0]);
+const runsAt = args.indexOf('--runs');
+const runs = runsAt >= 0 ? Number(args[runsAt + 1]) : 9;
+if (!siteDir || !(runs >= 1)) {
+  console.error('usage: node web/bench/page_bench.mjs SITE_DIR [--runs N]');
+  process.exit(2);
+}
+
+// Runs in the page before its own scripts.
+function observe() {
+  const bench = { readyAt: null, paints: [], inputs: [] };
+  window.timer555Bench = bench;
+  for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
+    addEventListener(type, () => bench.inputs.push(performance.now()), true);
+  }
+  new MutationObserver(() => {
+    const root = document.documentElement;
+    if (bench.readyAt === null && root.dataset.ready === '1') bench.readyAt = performance.now();
+    if (root.dataset.paints !== undefined) bench.paints.push(performance.now());
+  }).observe(document, { attributes: true, subtree: true,
+                         attributeFilter: ['data-ready', 'data-paints'] });
+}
+
+// The time from the last input event to the end of the repaint that followed it (the last image
+// the event repainted), for `action`.
+async function repaintTime(page, action) {
+  const before = await page.evaluate(() => timer555Bench.paints.length);
+  await action();
+  await page.waitForFunction((n) => timer555Bench.paints.length > n, before);
+  // The images one event repaints are shown in one task: a frame later they all are.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  return page.evaluate((n) => {
+    const first = timer555Bench.paints[n];
+    const input = timer555Bench.inputs.filter((t) => t <= first).at(-1);
+    return timer555Bench.paints.at(-1) - input;
+  }, before);
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+const sent = [];  // the files the server sent, in order
+const { server, url } = await serve(siteDir, (method, path, status) => {
+  if (method === 'GET' && status === 200) sent.push(path);
+});
+const browser = await launchChromium();
+
+// The browser's state after the first-run terms were agreed to, so that the timed visits are
+// first visits in all but the terms.
+async function agreedState() {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(`${url}/`);
+  await whenReady(page);
+  const state = await context.storageState();
+  await context.close();
+  return state;
+}
+
+// The sizes of the files sent, plain and gzip; with `once`, each file counted once however often
+// it was sent.
+function fileSizes(paths, once = false) {
+  let plain = 0;
+  let gzip = 0;
+  const each = [];
+  const seen = new Set();
+  for (const path of paths) {
+    const file = join(siteDir, decodeURIComponent(path.split('?')[0]).replace(/\/$/, '/index.html'));
+    if (!statSync(file, { throwIfNoEntry: false })?.isFile()) continue;
+    if (once && seen.has(file)) continue;
+    seen.add(file);
+    const body = readFileSync(file);
+    const packed = gzipSync(body, { level: 6 }).length;
+    plain += body.length;
+    gzip += packed;
+    each.push(`${path} ${body.length} ${packed}`);
+  }
+  return { plain, gzip, each };
+}
+
+// One first visit: the title, the bytes before Calculate, and the Calculate and page paints
+// that follow on the same page.
+async function visit(state, slowdown) {
+  const context = await browser.newContext({ storageState: state, deviceScaleFactor: 1,
+                                             viewport: { width: 900, height: 600 } });
+  await context.addInitScript(observe);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  sent.length = 0;
+  await page.goto(`${url}/`);
+  await whenReady(page);
+  const title = await page.evaluate(() => timer555Bench.readyAt);
+  const marks = await page.evaluate(() => performance.getEntriesByType('mark')
+    .map(({ name, startTime }) => ({ name, startTime })));
+  await openDesign(page, 1);
+  await typeDesign(page, '1000', '75');
+  const bytes = fileSizes(sent);
+  const bytesOnce = fileSizes(sent, true);
+  const files = sent.length;
+  const calculate = [];
+  for (let i = 0; i < 5; ++i) calculate.push(await repaintTime(page, () => page.click('#calculate')));
+  const pagePaint = [];
+  for (let i = 0; i < 3; ++i) {
+    await openMenu(page, 'Applications');
+    pagePaint.push(await repaintTime(page, () => clickApplication(page, 7)));
+  }
+  await context.close();
+  return { title, marks, bytes, bytesOnce, files, calculate: median(calculate.slice(1)),
+           pagePaint: median(pagePaint) };
+}
+
+const state = await agreedState();
+const load = execSync('uptime').toString().trim();
+const results = {};
+for (const slowdown of [1, 4]) {
+  const all = [];
+  for (let i = 0; i < runs; ++i) all.push(await visit(state, slowdown));
+  results[slowdown] = all;
+}
+const loadAfter = execSync('uptime').toString().trim();
+await browser.close();
+server.kill();
+
+const ms = (v) => v.toFixed(2);
+console.log(`runs: ${runs} first visits per speed; load before: ${load}; after: ${loadAfter}`);
+console.log(`page marks seen: ${JSON.stringify(results[1][0].marks.map((m) => m.name))}`);
+if (args.includes('--files')) {
+  console.log('files sent before the first Calculate (path, bytes, gzip bytes):');
+  for (const line of results[1][0].bytes.each) console.log(`  ${line}`);
+}
+console.log('| figure | target | full speed | 4x CPU slowdown |');
+console.log('|---|---|---|---|');
+const row = (name, target, pick, format) =>
+  console.log(`| ${name} | ${target} | ${format(median(results[1].map(pick)))} | ` +
+              `${format(median(results[4].map(pick)))} |`);
+row('title page painted after navigation start (ms)', '≤ 300', (r) => r.title, ms);
+row('sent before the first Calculate, gzip (KB)', '≤ 300', (r) => r.bytes.gzip, (v) => (v / 1024).toFixed(1));
+row('sent before the first Calculate, as sent (KB)', '', (r) => r.bytes.plain, (v) => (v / 1024).toFixed(1));
+row('files sent before the first Calculate', '', (r) => r.files, String);
+row('the same, each file counted once, gzip (KB)', '', (r) => r.bytesOnce.gzip,
+    (v) => (v / 1024).toFixed(1));
+row('Calculate with its repaint (ms)', '≤ 5', (r) => r.calculate, ms);
+row('page paint: application 7 from its menu (ms)', '≤ 5', (r) => r.pagePaint, ms);

@@ -145,7 +145,7 @@ Json SurfaceJson(const TfmMain& window, ImageControl& image) {
   if (!image.isVisibleTo(&window)) return nullptr;
   const QPoint at = image.mapTo(&window, QPoint(0, 0));
   Json texts = Json::array();
-  for (const Rect& box : image.Canvas().TextBoxes()) texts.push_back(RectJson(box));
+  for (const TextBox& text : image.Canvas().Texts()) texts.push_back(RectJson(text.box));
   return Json{{"left", at.x()},
               {"top", at.y()},
               {"width", image.width()},

@@ -1,5 +1,7 @@
 #include "raster/RasterCanvas.h"
 
+#include <vector>
+
 namespace t555 {
 
 void RasterCanvas::DoLine(Point from, Point to) {
@@ -23,7 +25,10 @@ void RasterCanvas::DoPolygon(std::span<const Point> points) {
 }
 
 void RasterCanvas::DoFillRect(const Rect& r) {
-  if (r.Left <= 0 && r.Top <= 0 && r.Right >= Width() && r.Bottom >= Height()) text_boxes_.clear();
+  std::erase_if(texts_, [&r](const TextBox& t) {
+    return r.Left <= t.box.Left && r.Top <= t.box.Top && t.box.Right <= r.Right &&
+           t.box.Bottom <= r.Bottom;
+  });
   Raster().FillRect(r, BrushColor());
 }
 
@@ -31,7 +36,9 @@ void RasterCanvas::DoTextOut(int x, int y, std::string_view text) {
   const Font& font = CurrentFont();
   const int width = glyphs_.TextWidth(font, text);
   const int height = glyphs_.TextHeight(font);
-  text_boxes_.push_back(Rect{x, y, x + width, y + height});
+  const Rect box{x, y, x + width, y + height};
+  std::erase_if(texts_, [&box](const TextBox& t) { return t.box == box; });
+  texts_.push_back(TextBox{box, std::string(text)});
   Raster().Text(x, y, width, height, BrushColor(), glyphs_.Glyphs(font, text, Point{x, y}, ratio_),
                 FontColor());
 }

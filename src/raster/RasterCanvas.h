@@ -2,6 +2,7 @@
 // glyph source. The desktop's image canvas and the browser's canvas are both one of these.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "draw/Canvas.h"
@@ -9,6 +10,13 @@
 #include "raster/Raster.h"
 
 namespace t555 {
+
+// A text the painting left on the canvas: its cell in canvas pixels (right and bottom excluded),
+// which holds its background and glyphs.
+struct TextBox {
+  Rect box;
+  std::string text;
+};
 
 class RasterCanvas : public Canvas {
  public:
@@ -22,14 +30,16 @@ class RasterCanvas : public Canvas {
   int TextWidth(std::string_view text) override { return glyphs_.TextWidth(CurrentFont(), text); }
   int TextHeight(std::string_view) override { return glyphs_.TextHeight(CurrentFont()); }
   double Ratio() const { return ratio_; }
-  // Where the texts painted since the whole surface was last filled lie, in canvas pixels: each
-  // text's cell, its background and glyphs, in the order painted. The glyphs are the platform's;
-  // every pixel outside these boxes is the rasteriser's alone.
-  const std::vector<Rect>& TextBoxes() const { return text_boxes_; }
+  // The texts still showing, in the order painted: a fill that covers a text's whole box removes
+  // it, a text drawn again in the same box replaces it. The glyphs are the platform's; every pixel
+  // outside these boxes is the rasteriser's alone.
+  const std::vector<TextBox>& Texts() const { return texts_; }
 
  protected:
   // The pixels to paint on, asked for before every operation: the owner may have replaced them.
   virtual PixelBuffer Pixels() const = 0;
+  // The owner has replaced the pixels with a blank surface.
+  void ClearTexts() { texts_.clear(); }
 
   void DoLine(Point from, Point to) override;
   void DoRectangle(int x1, int y1, int x2, int y2) override;
@@ -45,7 +55,7 @@ class RasterCanvas : public Canvas {
 
   GlyphSource& glyphs_;
   double ratio_;
-  std::vector<Rect> text_boxes_;
+  std::vector<TextBox> texts_;
 };
 
 }  // namespace t555

@@ -65,7 +65,7 @@ void WebCanvas::Resize(int width, int height) {
   height_ = scale.Dev(std::max(0, height));
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                  ToArgb(kWhite));
-  texts_.clear();
+  ClearTexts();
 }
 
 PixelBuffer WebCanvas::Pixels() const {
@@ -75,22 +75,6 @@ PixelBuffer WebCanvas::Pixels() const {
 val WebCanvas::Rgba() {
   rgba_ = ToRgba8(Pixels());
   return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
-}
-
-void WebCanvas::DoFillRect(const Rect& r) {
-  RasterCanvas::DoFillRect(r);
-  std::erase_if(texts_, [&r](const TextBox& t) {
-    return r.Left <= t.box.Left && r.Top <= t.box.Top && t.box.Right <= r.Right &&
-           t.box.Bottom <= r.Bottom;
-  });
-}
-
-void WebCanvas::DoTextOut(int x, int y, std::string_view text) {
-  RasterCanvas::DoTextOut(x, y, text);
-  const Rect box{x, y, x + TextWidth(text), y + TextHeight(text)};
-  // A text drawn again in the same place replaces the one before it.
-  std::erase_if(texts_, [&box](const TextBox& t) { return t.box == box; });
-  texts_.push_back(TextBox{box, std::string(text)});
 }
 
 }  // namespace t555::web

@@ -1,5 +1,5 @@
 // The page's canvases: a raster canvas on its own pixel buffer, with its glyphs from the browser's
-// text drawing, that remembers where the texts of its last painting lie.
+// text drawing.
 #pragma once
 
 #include <emscripten/val.h>
@@ -35,13 +35,6 @@ class BrowserGlyphSource : public GlyphSource {
   std::unordered_map<std::string, int> heights_;
 };
 
-// A text the last painting left on the canvas: its box in canvas pixels, right and bottom
-// excluded.
-struct TextBox {
-  Rect box;
-  std::string text;
-};
-
 class WebCanvas : public RasterCanvas {
  public:
   WebCanvas(GlyphSource& glyphs, double ratio) : RasterCanvas(glyphs, ratio) {}
@@ -52,20 +45,15 @@ class WebCanvas : public RasterCanvas {
   emscripten::val Rgba();
   int DeviceWidth() const { return width_; }
   int DeviceHeight() const { return height_; }
-  // The texts still showing: a fill that covers a text's whole box removes it.
-  const std::vector<TextBox>& Texts() const { return texts_; }
 
  protected:
   PixelBuffer Pixels() const override;
-  void DoFillRect(const Rect& r) override;
-  void DoTextOut(int x, int y, std::string_view text) override;
 
  private:
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> rgba_;
   int width_ = 0;
   int height_ = 0;
-  std::vector<TextBox> texts_;
 };
 
 }  // namespace t555::web

@@ -17,6 +17,7 @@ export class Glyphs {
     this.cellRatios = new Map();  // family -> cell height per pixel
     this.fonts = new Map();     // font key -> {css, stretch, ascent, descent, px}
     this.advances = new Map();  // css + text -> unrounded advance
+    this.masks = new Map();     // css, text, ratio and place within a device pixel -> mask
   }
 
   // Whether the browser draws `family` from a face of its own rather than from a generic one.
@@ -127,6 +128,14 @@ export class Glyphs {
     const w = Math.ceil((x + width + pad) * ratio) - left;
     const h = Math.ceil((y + f.ascent + f.descent + 2) * ratio) - top;
     if (w <= 0 || h <= 0) return { x: left, y: top, width: 0, height: 0, coverage: new Uint8Array(0) };
+    // The same text in the same font lands on the device pixels alike wherever it starts at the
+    // same place within a device pixel: its mask is drawn once. The values a design prints make a
+    // stream of new texts, which the bound keeps in check.
+    const key = `${f.css}\n${text}\n${ratio}\n${x * ratio - left}\n${y * ratio - top}`;
+    const known = this.masks.get(key);
+    if (known) return { x: left, y: top, width: w, height: h, coverage: known };
+    const kMaxMasks = 1024;
+    if (this.masks.size >= kMaxMasks) this.masks.clear();
     if (this.canvas.width < w || this.canvas.height < h) {
       this.canvas.width = Math.max(this.canvas.width, w);
       this.canvas.height = Math.max(this.canvas.height, h);
@@ -150,6 +159,7 @@ export class Glyphs {
     const rgba = ctx.getImageData(0, 0, w, h).data;
     const coverage = new Uint8Array(w * h);
     for (let i = 0; i < coverage.length; ++i) coverage[i] = rgba[i * 4 + 3];
+    this.masks.set(key, coverage);
     return { x: left, y: top, width: w, height: h, coverage };
   }
 }

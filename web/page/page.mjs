@@ -65,7 +65,9 @@ class Shell {
     canvas.style.width = `${size.width}px`;
     canvas.style.height = `${size.height}px`;
     if (size.deviceWidth > 0 && size.deviceHeight > 0) {
-      const pixels = new Uint8ClampedArray(this.page.rgba(name));
+      // A view on the module's memory, not a copy: the image is handed over at once.
+      const bytes = this.page.rgba(name);
+      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       canvas.getContext('2d').putImageData(
         new ImageData(pixels, size.deviceWidth, size.deviceHeight), 0, 0);
     }

@@ -82,14 +82,18 @@ std::uint32_t Blend(std::uint32_t over, std::uint32_t under, std::uint32_t alpha
 }  // namespace
 
 std::vector<std::uint8_t> ToRgba8(const PixelBuffer& buffer) {
-  std::vector<std::uint8_t> out;
-  out.reserve(static_cast<std::size_t>(buffer.width) * static_cast<std::size_t>(buffer.height) * 4);
-  for (int y = 0; y < buffer.height; ++y) {
+  const auto width = static_cast<std::size_t>(std::max(0, buffer.width));
+  const auto height = static_cast<std::size_t>(std::max(0, buffer.height));
+  std::vector<std::uint8_t> out(width * height * 4);
+  std::uint8_t* o = out.data();
+  for (std::size_t y = 0; y < height; ++y) {
     const std::uint32_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
-    for (int x = 0; x < buffer.width; ++x) {
+    for (std::size_t x = 0; x < width; ++x, o += 4) {
       const std::uint32_t p = row[x];
-      out.insert(out.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                             static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 24)});
+      o[0] = static_cast<std::uint8_t>(p >> 16);
+      o[1] = static_cast<std::uint8_t>(p >> 8);
+      o[2] = static_cast<std::uint8_t>(p);
+      o[3] = static_cast<std::uint8_t>(p >> 24);
     }
   }
   return out;

@@ -33,15 +33,21 @@ if (!siteDir || !(runs >= 1)) {
 
 // Runs in the page before its own scripts.
 function observe() {
-  const bench = { readyAt: null, paints: [], inputs: [] };
+  // One log in the order things happened: the clock is coarse (a tenth of a millisecond or
+  // more), so an input and the repaint it causes may carry the same time.
+  const bench = { readyAt: null, paints: [], log: [] };
   window.timer555Bench = bench;
   for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
-    addEventListener(type, () => bench.inputs.push(performance.now()), true);
+    addEventListener(type, () => bench.log.push({ input: true, t: performance.now() }), true);
   }
   new MutationObserver(() => {
     const root = document.documentElement;
     if (bench.readyAt === null && root.dataset.ready === '1') bench.readyAt = performance.now();
-    if (root.dataset.paints !== undefined) bench.paints.push(performance.now());
+    if (root.dataset.paints !== undefined) {
+      const t = performance.now();
+      bench.paints.push(t);
+      bench.log.push({ paint: bench.paints.length - 1, t });
+    }
   }).observe(document, { attributes: true, subtree: true,
                          attributeFilter: ['data-ready', 'data-paints'] });
 }
@@ -55,9 +61,10 @@ async function repaintTime(page, action) {
   // The images one event repaints are shown in one task: a frame later they all are.
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   return page.evaluate((n) => {
-    const first = timer555Bench.paints[n];
-    const input = timer555Bench.inputs.filter((t) => t <= first).at(-1);
-    return timer555Bench.paints.at(-1) - input;
+    const log = timer555Bench.log;
+    const first = log.findIndex((e) => e.paint === n);
+    const input = log.slice(0, first).findLast((e) => e.input);
+    return timer555Bench.paints.at(-1) - input.t;
   }, before);
 }
 

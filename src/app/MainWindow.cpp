@@ -20,48 +20,19 @@
 #include "draw/Design.h"
 #include "draw/Pages.h"
 #include "render/Fonts.h"
+#include "window/PanelLayout.h"
 
 namespace t555 {
 namespace {
 
-// The layout is designed on a 542 x 292 client area and shown at 120 %.
-constexpr int kDesignClientWidth = 542;
-constexpr int kDesignClientHeight = 292;
+using window::DesignPlace;
+using window::kDesignClientHeight;
+using window::kDesignClientWidth;
+using window::Scale120;
 
-// nearest(v x 120 / 100), halves away from zero (12 v is even, so there are none).
-constexpr int Scale120(int v) {
-  return v >= 0 ? (v * 12 + 5) / 10 : -((-v * 12 + 5) / 10);
+QRect ToQRect(const Rect& r) {
+  return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
-
-// A control's place in design units and the same place after the 120 % scaling: edges scale,
-// sizes follow from the scaled far edges.
-struct DesignPlace {
-  int left;
-  int top;
-  int width;
-  int height;
-  QRect Scaled() const {
-    return QRect(Scale120(left), Scale120(top), Scale120(left + width) - Scale120(left),
-                 Scale120(top + height) - Scale120(top));
-  }
-};
-
-// clang-format off
-constexpr DesignPlace kGB1    {326,  47, 194, 111};
-constexpr DesignPlace kGB2    {326, 161, 194,  47};
-constexpr DesignPlace kGB3    {326, 211, 194,  73};
-constexpr DesignPlace kLabel1 { 14,  23,   0,   0};
-constexpr DesignPlace kLabel2 { 14,  52,   0,   0};
-constexpr DesignPlace kLabel3 {161,  52,   0,   0};
-constexpr DesignPlace kLabel4 {161,  23,   0,   0};
-constexpr DesignPlace kImage3 { 75,  79,  80,  19};
-constexpr DesignPlace kEdit1  { 93,  19,  62,  24};
-constexpr DesignPlace kEdit2  { 93,  48,  62,  24};
-constexpr DesignPlace kImage4 {122,  18,  51,  19};
-constexpr DesignPlace kRB1    { 14,  21,  35,  19};
-constexpr DesignPlace kRB2    { 54,  21,  59,  19};
-constexpr DesignPlace kImage5 { 11,  21, 169,  48};
-// clang-format on
 
 // Fonts: the window's own face at 10 points, the group captions at 12 points bold, all scaled.
 constexpr const char* kWindowFace = "Technical";
@@ -72,7 +43,7 @@ const int kCaptionPoints = Scale120(12);  // 14
 QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
   auto* label = new QLabel(QString::fromLatin1(text), parent);
   label->setFont(WidgetFont(kWindowFace, kWindowPoints));
-  label->move(place.Scaled().topLeft());
+  label->move(ToQRect(place.Scaled()).topLeft());
   label->adjustSize();
   return label;
 }
@@ -80,23 +51,29 @@ QLabel* MakeLabel(QWidget* parent, const char* text, const DesignPlace& place) {
 QGroupBox* MakeGroup(QWidget* parent, const char* caption, const DesignPlace& place) {
   auto* group = new TGroupBox(QString::fromLatin1(caption), parent);
   group->setFont(WidgetFont(kCaptionFace, kCaptionPoints, true));
-  group->setGeometry(place.Scaled());
+  group->setGeometry(ToQRect(place.Scaled()));
   return group;
 }
 
 TNumEdit* MakeEdit(QWidget* parent, const DesignPlace& place) {
   auto* edit = new TNumEdit(parent);
   edit->setFont(WidgetFont(kWindowFace, kWindowPoints));
-  const QRect r = place.Scaled();
-  edit->setGeometry(r.x(), r.y(), r.width(), ScaleTrunc(21));
+  edit->setGeometry(ToQRect(window::ScaledEdit(place)));
   return edit;
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const char* text, const DesignPlace& place) {
   auto* radio = new QRadioButton(QString::fromLatin1(text), parent);
   radio->setFont(WidgetFont(kWindowFace, kWindowPoints));
-  radio->setGeometry(place.Scaled());
+  radio->setGeometry(ToQRect(place.Scaled()));
   return radio;
+}
+
+ImageControl* MakeImage(QWidget* parent, const DesignPlace& place, qreal ratio) {
+  const QRect r = ToQRect(place.Scaled());
+  auto* image = new ImageControl(parent, r.width(), r.height(), ratio);
+  image->move(r.topLeft());
+  return image;
 }
 
 // The pointer pictures come at 32 x 32 and at 64 x 64 ("@2x") for high-density screens; the icon
@@ -162,31 +139,25 @@ void TfmMain::BuildControls() {
 // window's first frame then waits neither for its widgets nor for the labels' face.
 void TfmMain::EnsureInputPanel() {
   if (gb1_ != nullptr) return;
-  gb1_ = MakeGroup(this, "Enter:", kGB1);
-  label1_ = MakeLabel(gb1_, "Frequency", kLabel1);
-  label2_ = MakeLabel(gb1_, "Duty Cycle", kLabel2);
-  label3_ = MakeLabel(gb1_, "%", kLabel3);
-  label4_ = MakeLabel(gb1_, "Hz", kLabel4);
-  image3_ = new ImageControl(gb1_, kImage3.Scaled().width(), kImage3.Scaled().height(),
-                             options_.image_ratio);
-  image3_->move(kImage3.Scaled().topLeft());
-  num_edit1_ = MakeEdit(gb1_, kEdit1);
+  gb1_ = MakeGroup(this, "Enter:", window::kGB1);
+  label1_ = MakeLabel(gb1_, "Frequency", window::kLabel1);
+  label2_ = MakeLabel(gb1_, "Duty Cycle", window::kLabel2);
+  label3_ = MakeLabel(gb1_, "%", window::kLabel3);
+  label4_ = MakeLabel(gb1_, "Hz", window::kLabel4);
+  image3_ = MakeImage(gb1_, window::kImage3, options_.image_ratio);
+  num_edit1_ = MakeEdit(gb1_, window::kEdit1);
   num_edit1_->setMaxLength(window::kField1MaxLength);
-  num_edit2_ = MakeEdit(gb1_, kEdit2);
+  num_edit2_ = MakeEdit(gb1_, window::kEdit2);
 
-  gb2_ = MakeGroup(this, "Adjust:", kGB2);
-  rb1_ = MakeRadio(gb2_, "C1", kRB1);
-  rb2_ = MakeRadio(gb2_, "Timer", kRB2);
+  gb2_ = MakeGroup(this, "Adjust:", window::kGB2);
+  rb1_ = MakeRadio(gb2_, "C1", window::kRB1);
+  rb2_ = MakeRadio(gb2_, "Timer", window::kRB2);
   rb1_->setChecked(true);
-  image4_ = new ImageControl(gb2_, kImage4.Scaled().width(), kImage4.Scaled().height(),
-                             options_.image_ratio);
-  image4_->move(kImage4.Scaled().topLeft());
+  image4_ = MakeImage(gb2_, window::kImage4, options_.image_ratio);
   image4_->SetPicture(ReadPng(":/images/arrows.png"), DrawArrowPicture);
 
-  gb3_ = MakeGroup(this, "Vout", kGB3);
-  image5_ = new ImageControl(gb3_, kImage5.Scaled().width(), kImage5.Scaled().height(),
-                             options_.image_ratio);
-  image5_->move(kImage5.Scaled().topLeft());
+  gb3_ = MakeGroup(this, "Vout", window::kGB3);
+  image5_ = MakeImage(gb3_, window::kImage5, options_.image_ratio);
   for (QGroupBox* group : {gb1_, gb2_, gb3_}) group->hide();
   simulation_ = std::make_unique<SimulationLink>(this, State(),
                                                  [this] { Apply(session_.ComponentsStored()); });

@@ -11,6 +11,7 @@
 #include "draw/Pages.h"
 #include "raster/Faces.h"
 #include "window/NumEditKeys.h"
+#include "window/PanelLayout.h"
 #include "window/Session.h"
 #include "window/Terms.h"
 
@@ -243,6 +244,35 @@ std::string NumEditKey(const std::string& kind, const std::string& text) {
   return "refuse";
 }
 
+val PlaceJs(const Rect& r) {
+  val place = val::object();
+  place.set("left", r.Left);
+  place.set("top", r.Top);
+  place.set("width", r.Right - r.Left);
+  place.set("height", r.Bottom - r.Top);
+  return place;
+}
+
+// The window's size and its input panel's places, as the desktop window lays them out: each
+// control relative to its group box, named by the page's element.
+val PanelLayoutJs() {
+  using namespace window;
+  val layout = val::object();
+  layout.set("client",
+             PlaceJs(Rect{0, 0, Scale120(kDesignClientWidth), Scale120(kDesignClientHeight)}));
+  const struct {
+    const char* name;
+    Rect place;
+  } places[] = {
+      {"gb1", kGB1.Scaled()},        {"gb2", kGB2.Scaled()},          {"gb3", kGB3.Scaled()},
+      {"label1", kLabel1.Scaled()},  {"label2", kLabel2.Scaled()},    {"label3", kLabel3.Scaled()},
+      {"label4", kLabel4.Scaled()},  {"calculate", kImage3.Scaled()}, {"edit1", ScaledEdit(kEdit1)},
+      {"edit2", ScaledEdit(kEdit2)}, {"arrows", kImage4.Scaled()},    {"stepC1", kRB1.Scaled()},
+      {"stepTimer", kRB2.Scaled()},  {"vout", kImage5.Scaled()}};
+  for (const auto& [name, place] : places) layout.set(name, PlaceJs(place));
+  return layout;
+}
+
 val FaceSubstitutesJs() {
   val array = val::array();
   for (const FaceSubstitute& s : FaceSubstitutes()) {
@@ -263,6 +293,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
   emscripten::function("design", &t555::web::Design);
   emscripten::function("numEditKey", &t555::web::NumEditKey);
   emscripten::function("faceSubstitutes", &t555::web::FaceSubstitutesJs);
+  emscripten::function("panelLayout", &t555::web::PanelLayoutJs);
   emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
   emscripten::class_<Page>("Page")
       .constructor<emscripten::val, double>()

@@ -7,12 +7,7 @@ import { Glyphs } from './glyphs.mjs';
 const $ = (id) => document.getElementById(id);
 const root = document.documentElement;
 
-// The window's size and the Vout panel's, in window pixels; the Calculate face before its height
-// is scaled, the arrow picture and the terms' text panel.
-const kClient = { width: 650, height: 350 };
-const kVout = { width: 203, height: 58 };
-const kCalculate = { width: 96, height: 23 };
-const kArrows = { width: 62, height: 22 };
+// The terms' text panel, in window pixels.
 const kTermsText = { width: 403, height: 243 };
 const kTermsKey = 'timer555-terms-accepted';
 
@@ -253,7 +248,8 @@ function Wire(shell) {
 
   $('bar').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const { x } = PointIn($('bar'), event, kClient.width, 42);
+    const size = page.size('bar');
+    const { x } = PointIn($('bar'), event, size.width, size.height);
     forward(() => page.barMouseDown(x));
   });
   const content = $('content');
@@ -275,8 +271,9 @@ function Wire(shell) {
   $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
   $('arrows').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const { x } = PointIn($('arrows'), event, kArrows.width, kArrows.height);
-    forward(() => page.arrowsMouseDown(x, kArrows.width));
+    const size = page.size('arrows');
+    const { x } = PointIn($('arrows'), event, size.width, size.height);
+    forward(() => page.arrowsMouseDown(x, size.width));
   });
   $('step-c1').addEventListener('change', () => page.chooseStep($('step-c1').checked));
   $('step-timer').addEventListener('change', () => page.chooseStep(!$('step-timer').checked));
@@ -294,16 +291,33 @@ function Wire(shell) {
 
 // On a screen narrower than the window, the window is scaled to the page's width.
 function FitWidth() {
-  const stage = $('stage');
-  const scale = Math.min(1, document.documentElement.clientWidth / kClient.width);
-  $('timer555').style.transform = scale < 1 ? `scale(${scale})` : '';
-  stage.style.height = `${kClient.height * scale}px`;
+  const window555 = $('timer555');
+  const scale = Math.min(1, document.documentElement.clientWidth / window555.offsetWidth);
+  window555.style.transform = scale < 1 ? `scale(${scale})` : '';
+  $('stage').style.height = `${window555.offsetHeight * scale}px`;
+}
+
+// The input panel's controls where the desktop window puts them.
+function PlaceControls(layout) {
+  const window555 = $('timer555');
+  window555.style.width = `${layout.client.width}px`;
+  window555.style.height = `${layout.client.height}px`;
+  for (const element of document.querySelectorAll('[data-place]')) {
+    const place = layout[element.dataset.place];
+    element.style.left = `${place.left}px`;
+    element.style.top = `${place.top}px`;
+    if (place.width > 0) element.style.width = `${place.width}px`;
+    if (place.height > 0) element.style.height = `${place.height}px`;
+  }
 }
 
 async function Start() {
   FitWidth();
   window.addEventListener('resize', FitWidth);
   const [module] = await Promise.all([createTimer555(), LoadFaces()]);
+  const layout = module.panelLayout();
+  PlaceControls(layout);
+  FitWidth();
   const shell = new Shell(module);
   Wire(shell);
   window.timer555Page = {
@@ -313,9 +327,10 @@ async function Start() {
     hitRect: (part) => shell.page.hitRect(part),
   };
   // The creation step: the bar and the title page; the input panel's fixed images.
-  const created = shell.page.create(kClient.width, kClient.height, kVout.width, kVout.height);
-  shell.page.paintCalculateFace(kCalculate.width, kCalculate.height);
-  shell.page.paintArrows(kArrows.width, kArrows.height);
+  const { client, vout, calculate, arrows } = layout;
+  const created = shell.page.create(client.width, client.height, vout.width, vout.height);
+  shell.page.paintCalculateFace(calculate.width, calculate.height);
+  shell.page.paintArrows(arrows.width, arrows.height);
   shell.show('calculate');
   shell.show('arrows');
   await shell.apply(created);

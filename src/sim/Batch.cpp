@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 #include <sstream>
 #include <thread>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "sim/Netlist.h"
+#include "sim/Steps.h"
 
 namespace t555::sim {
 namespace {
@@ -187,25 +186,30 @@ std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, 
   return figures;
 }
 
-BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const RunOptions& options) {
+RunJob BatchJob(const SimRequest& base, const SampleBatch& batch,
+                std::chrono::milliseconds time_limit) {
+  RunJob job;
+  job.deck = BuildBatchDeck(base, batch.parts, batch.long_run, batch.frame_margin);
+  job.control = true;
+  job.time_limit = time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
+  return job;
+}
+
+BatchOutcome ReadBatchRun(const SimRequest& base, const SampleBatch& batch, const RunOutcome& run,
+                          std::chrono::milliseconds time_limit) {
   BatchOutcome outcome;
-  RunOptions batch_options = options;
-  batch_options.time_limit =
-      options.time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
-  const RunOutcome run = RunNgspiceControl(
-      BuildBatchDeck(base, batch.parts, batch.long_run, batch.frame_margin), batch_options);
   outcome.status = run.status;
   outcome.message = run.message;
   if (!run.ok()) {
-    if (run.status == RunStatus::TimedOut) {
-      outcome.message = StatusMessage(run.status, options.time_limit);
+    if (run.status == RunStatus::TimedOut || outcome.message.empty()) {
+      outcome.message = StatusMessage(run.status, time_limit);
     }
     return outcome;
   }
   auto figures = ReadBatchOutput(run.output, base.mode, batch.parts.size());
   if (!figures) {
     outcome.status = RunStatus::Failed;
-    outcome.message = StatusMessage(RunStatus::Failed, options.time_limit, ErrorIn(run.output));
+    outcome.message = StatusMessage(RunStatus::Failed, time_limit, ErrorIn(run.output));
     return outcome;
   }
   outcome.figures = std::move(*figures);
@@ -270,55 +274,6 @@ std::size_t BatchSizeFor(std::size_t total, int workers, std::size_t batches_per
   const std::size_t share =
       std::max<std::size_t>(batches_per_worker, 1) * static_cast<std::size_t>(std::max(workers, 1));
   return std::clamp<std::size_t>((total + share - 1) / share, 1, kLargest);
-}
-
-DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const RunOptions& options,
-                          const std::function<void(std::size_t, std::size_t)>& progress,
-                          int workers) {
-  const int count = WorkerCount(workers);
-  std::mutex mutex;
-  std::condition_variable changed;
-  DriveOutcome outcome;
-  int in_flight = 0;
-  const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
-  const auto work = [&] {
-    std::unique_lock lock(mutex);
-    while (outcome.ok() && !stepper.Finished()) {
-      if (cancelled()) {
-        outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
-        break;
-      }
-      std::optional<SampleBatch> batch = stepper.NextBatch(
-          BatchSizeFor(stepper.Total() - stepper.Done(), count, stepper.BatchesPerWorker()));
-      if (!batch) {
-        // Runs in flight may still give back values to repeat; wait for them.
-        if (in_flight == 0) break;
-        changed.wait_for(lock, std::chrono::milliseconds(20));
-        continue;
-      }
-      ++in_flight;
-      lock.unlock();
-      const BatchOutcome result = RunBatch(base, *batch, options);
-      lock.lock();
-      --in_flight;
-      if (!result.ok()) {
-        if (outcome.ok()) outcome = {result.status, result.message};
-      } else {
-        stepper.TakeBatch(*batch, result.figures);
-        if (progress) progress(stepper.Done(), stepper.Total());
-      }
-      changed.notify_all();
-    }
-    changed.notify_all();
-  };
-  std::vector<std::thread> threads;
-  for (int i = 1; i < count; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  if (outcome.ok() && cancelled()) {
-    outcome = {RunStatus::Cancelled, StatusMessage(RunStatus::Cancelled, options.time_limit)};
-  }
-  return outcome;
 }
 
 }  // namespace t555::sim

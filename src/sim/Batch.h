@@ -64,7 +64,8 @@ std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> p
 std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, int mode,
                                                        std::size_t count);
 
-// Builds, runs and reads one batch. The time limit of `options` holds for each run of the batch.
+// Builds, runs and reads one batch (BatchJob, RunNgspiceControl, ReadBatchRun of sim/Steps.h).
+// The time limit of `options` holds for each run of the batch.
 BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const RunOptions& options);
 
 // A loop of simulations that hands out batches and takes their figures: the spread and the

@@ -8,6 +8,8 @@
 
 #include "core/Engineering.h"
 #include "core/Timing.h"
+#include "sim/Batch.h"
+#include "sim/Steps.h"
 
 namespace t555::sim {
 namespace {
@@ -28,6 +30,7 @@ void ApplyKnobs(int mode, const Knobs& k, SimRequest& request) {
   request.r2 = mode == ModeMonostable ? request.r2 : k.low;
 }
 
+// The two times the knobs set: the high time (or the pulse) and the low time.
 struct Times2 {
   double high = 0.0;
   double low = 0.0;
@@ -133,108 +136,136 @@ bool Clamp(int mode, double limit, Knobs& k) {
 
 }  // namespace
 
-Compensation Compensate(const SimRequest& request, const RunOptions& options) {
-  return Compensate(request, std::nullopt, options);
+CompensationStepper::CompensationStepper(const SimRequest& request, std::optional<SimResult> first,
+                                         std::chrono::milliseconds time_limit)
+    : request_(request), time_limit_(time_limit), trial_(request) {
+  comp_.c1 = request.c1;
+  comp_.r1 = request.r1;
+  comp_.r2 = request.r2;
+  comp_.status = RunStatus::Ok;
+  limit_ = MaxTimingResistance(request.model, request.vcc);
+  if (TimingResistance(request.mode, request.r1, request.r2) > limit_) {
+    comp_.impossible = DesignTooLarge(request);
+    if (first) comp_.result = std::move(*first);
+    finished_ = true;
+    return;
+  }
+  wanted_ = ReferenceFigures(request);
+  want_high_ = wanted_.pulse_length ? *wanted_.pulse_length : wanted_.high_time.value_or(0.0);
+  want_low_ = wanted_.pulse_length ? 0.0 : wanted_.low_time.value_or(0.0);
+  best_ = INFINITY;
+  if (first) Consume(std::move(*first));
+  Advance();
 }
 
-Compensation Compensate(const SimRequest& request, std::optional<SimResult> first,
-                        const RunOptions& options) {
-  Compensation comp;
-  comp.c1 = request.c1;
-  comp.r1 = request.r1;
-  comp.r2 = request.r2;
-  comp.status = RunStatus::Ok;
-  const double limit = MaxTimingResistance(request.model, request.vcc);
-  if (TimingResistance(request.mode, request.r1, request.r2) > limit) {
-    comp.impossible = DesignTooLarge(request);
-    comp.runs = 0;
-    if (first) comp.result = std::move(*first);
-    return comp;
+int CompensationStepper::Runs() const {
+  return comp_.runs;
+}
+
+Compensation CompensationStepper::Result() const {
+  return comp_;
+}
+
+std::optional<RunJob> CompensationStepper::Next() {
+  if (finished_ || !simulation_) return std::nullopt;
+  return simulation_->Next();
+}
+
+void CompensationStepper::Take(RunOutcome outcome) {
+  if (finished_ || !simulation_) return;
+  simulation_->Take(std::move(outcome));
+  Advance();
+}
+
+void CompensationStepper::Advance() {
+  while (!finished_) {
+    if (!simulation_) simulation_.emplace(trial_, time_limit_);
+    if (!simulation_->Finished()) return;
+    SimResult result = simulation_->Result();
+    simulation_.reset();
+    Consume(std::move(result));
   }
-  TimingFigures wanted = RequestedFigures(request);
-  if (!wanted.frequency && !wanted.pulse_length) wanted = IdealFigures(request);
-  const Times2 want = wanted.pulse_length
-                          ? Times2{*wanted.pulse_length, 0.0}
-                          : Times2{wanted.high_time.value_or(0.0), wanted.low_time.value_or(0.0)};
-  SimRequest trial = request;
-  Knobs prev_knobs{};
-  Times2 prev_times{};
-  bool have_prev = false;
-  bool at_limit = false;
-  double best = INFINITY;
-  for (comp.runs = 1; comp.runs <= kMaxCompensationRuns; ++comp.runs) {
-    SimResult result = comp.runs == 1 && first ? std::move(*first) : Simulate(trial, options);
-    if (!result.ok()) {
-      // The first run, a cancellation or a missing simulator ends the compensation; a later trial
-      // that fails leaves the closest values found before it.
-      if (comp.runs == 1 || result.status != RunStatus::Failed) {
-        comp.status = result.status;
-        comp.message = result.message;
-        comp.result = std::move(result);
-        return comp;
-      }
-      comp.impossible = TrialFailed(result.message);
-      break;
+}
+
+void CompensationStepper::Consume(SimResult result) {
+  ++comp_.runs;
+  if (!result.ok()) {
+    // The first run, a cancellation or a missing simulator ends the compensation; a later trial
+    // that fails leaves the closest values found before it.
+    if (comp_.runs == 1 || result.status != RunStatus::Failed) {
+      comp_.status = result.status;
+      comp_.message = result.message;
+      comp_.result = std::move(result);
+      return Finish(false);
     }
-    const auto times = SimulatedTimes(result);
-    if (!times) {
-      if (comp.runs == 1) {
-        comp.impossible = request.mode == ModeMonostable ? kNoPulseStart : kNoStart;
-        comp.result = std::move(result);
-        return comp;
-      }
-      break;  // a step went too far: keep the best values so far
-    }
-    const double deviation = Deviation(result, wanted);
-    if (deviation < best) {
-      best = deviation;
-      comp.r1 = trial.r1;
-      comp.r2 = trial.r2;
-      comp.result = result;
-    }
-    if (deviation <= kCompensationTolerancePercent) {
-      comp.met = true;
-      break;
-    }
-    if (comp.runs == kMaxCompensationRuns) break;
-    const Knobs knobs = KnobsOf(request.mode, trial.r1, trial.r2);
-    Knobs next{
-        SecantStep(knobs.high, times->high, prev_knobs.high, prev_times.high, have_prev, want.high),
-        request.mode == ModeMonostable ? trial.r2
-                                       : SecantStep(knobs.low, times->low, prev_knobs.low,
-                                                    prev_times.low, have_prev, want.low)};
-    const bool astable = request.mode != ModeMonostable;
-    if (!(next.high > 0.0) || (astable && !(next.low > 0.0)) ||
-        (request.mode == ModeAstableAbove50 && !(next.high > next.low))) {
-      comp.impossible = kTooFast;
-      comp.standard.clear();
-      return comp;
-    }
-    // The search stays within what the family can use: a step beyond goes to the bound, and a
-    // request still unmet there needs more than the timer can give.
-    const bool clamped = Clamp(request.mode, limit, next);
-    if (clamped && at_limit) {
-      comp.impossible = RequestNeedsMore(request);
-      break;
-    }
-    at_limit = clamped;
-    prev_knobs = knobs;
-    prev_times = *times;
-    have_prev = true;
-    ApplyKnobs(request.mode, next, trial);
+    comp_.impossible = TrialFailed(result.message);
+    return Finish(true);
   }
-  comp.runs = std::min(comp.runs, kMaxCompensationRuns);
-  if (comp.met) {
-    SimRequest chosen = request;
-    chosen.r1 = comp.r1;
-    chosen.r2 = comp.r2;
-    comp.standard = StandardValuesOf(chosen);
-    comp.impossible.clear();
-    return comp;
+  const auto times = SimulatedTimes(result);
+  if (!times) {
+    if (comp_.runs == 1) {
+      comp_.impossible = request_.mode == ModeMonostable ? kNoPulseStart : kNoStart;
+      comp_.result = std::move(result);
+      return Finish(false);
+    }
+    return Finish(true);  // a step went too far: keep the best values so far
   }
-  if (comp.impossible.empty()) comp.impossible = kNotConverged;
-  comp.closest = std::isfinite(best);
-  return comp;
+  const double deviation = Deviation(result, wanted_);
+  if (deviation < best_) {
+    best_ = deviation;
+    comp_.r1 = trial_.r1;
+    comp_.r2 = trial_.r2;
+    comp_.result = std::move(result);
+  }
+  if (deviation <= kCompensationTolerancePercent) {
+    comp_.met = true;
+    return Finish(true);
+  }
+  if (comp_.runs == kMaxCompensationRuns) return Finish(true);
+  const int mode = request_.mode;
+  const Knobs knobs = KnobsOf(mode, trial_.r1, trial_.r2);
+  Knobs next{
+      SecantStep(knobs.high, times->high, prev_high_knob_, prev_high_time_, have_prev_, want_high_),
+      mode == ModeMonostable ? trial_.r2
+                             : SecantStep(knobs.low, times->low, prev_low_knob_, prev_low_time_,
+                                          have_prev_, want_low_)};
+  const bool astable = mode != ModeMonostable;
+  if (!(next.high > 0.0) || (astable && !(next.low > 0.0)) ||
+      (mode == ModeAstableAbove50 && !(next.high > next.low))) {
+    comp_.impossible = kTooFast;
+    comp_.standard.clear();
+    return Finish(false);
+  }
+  // The search stays within what the family can use: a step beyond goes to the bound, and a
+  // request still unmet there needs more than the timer can give.
+  const bool clamped = Clamp(mode, limit_, next);
+  if (clamped && at_limit_) {
+    comp_.impossible = RequestNeedsMore(request_);
+    return Finish(true);
+  }
+  at_limit_ = clamped;
+  prev_high_knob_ = knobs.high;
+  prev_low_knob_ = knobs.low;
+  prev_high_time_ = times->high;
+  prev_low_time_ = times->low;
+  have_prev_ = true;
+  ApplyKnobs(mode, next, trial_);
+}
+
+void CompensationStepper::Finish(bool settle) {
+  finished_ = true;
+  simulation_.reset();
+  if (!settle) return;
+  if (comp_.met) {
+    SimRequest chosen = request_;
+    chosen.r1 = comp_.r1;
+    chosen.r2 = comp_.r2;
+    comp_.standard = StandardValuesOf(chosen);
+    comp_.impossible.clear();
+    return;
+  }
+  if (comp_.impossible.empty()) comp_.impossible = kNotConverged;
+  comp_.closest = std::isfinite(best_);
 }
 
 }  // namespace t555::sim

@@ -44,6 +44,7 @@ struct Compensation {
 // the user asked for (request.frequency and duty_cycle, or pulse_length). Cancelling through
 // options.cancel ends it with status Cancelled.
 // The search keeps the timing resistance within MaxTimingResistance of the model and supply.
+// Drives a CompensationStepper (sim/Steps.h) through RunNgspice.
 Compensation Compensate(const SimRequest& request, const RunOptions& options = {});
 // The same, starting from `first`, the simulation of `request` the caller already has (so it is
 // not run twice).

@@ -17,6 +17,7 @@
 #include "core/CNumber.h"
 #include "sim/ChildProcess.h"
 #include "sim/RunDirectory.h"
+#include "sim/Steps.h"
 
 namespace t555::sim {
 namespace {
@@ -96,32 +97,6 @@ ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& option
   return run;
 }
 
-// The first line of ngspice's output that reports an error, or empty.
-std::string ErrorLine(const std::string& output) {
-  static const char* const kMarks[] = {"Timestep too small", "aborted", "Error", "error:", "Fatal"};
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    for (const char* mark : kMarks) {
-      if (line.find(mark) == std::string::npos) continue;
-      // Messages about .meas lines are notes, not failures of the run.
-      if (line.find(".measure") != std::string::npos) continue;
-      const auto first = line.find_first_not_of(" \t");
-      return first == std::string::npos ? line : line.substr(first);
-    }
-  }
-  return {};
-}
-
-// What the user reads for an error line of ngspice: its own words name internals of the deck
-// (instances, reference values, time steps to fifteen digits) and stay in RunOutcome::output.
-std::string FailureDetail(const std::string& error_line) {
-  if (error_line.find("Timestep too small") != std::string::npos) {
-    return "the simulator could not follow the circuit's switching";
-  }
-  return "ngspice could not run the netlist";
-}
-
 // Reads a raw file as ngspice writes it (binary or ASCII): the header names the vectors, then
 // every time point holds one real per vector. A file cut short keeps the points it has.
 bool ReadRawFile(const std::string& path, Waveform& wave) {
@@ -180,27 +155,6 @@ bool ReadRawFile(const std::string& path, Waveform& wave) {
 
 }  // namespace
 
-std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
-                          std::string_view detail) {
-  switch (status) {
-    case RunStatus::Ok:
-      return {};
-    case RunStatus::TimedOut:
-      return CFormat("The simulation took longer than %g s and was stopped.",
-                     static_cast<double>(time_limit.count()) / 1000.0);
-    case RunStatus::NotInstalled:
-      return kNgspiceMissing;
-    case RunStatus::Cancelled:
-      return "The simulation was cancelled.";
-    case RunStatus::Failed:
-      break;
-  }
-  std::string text = "The simulation failed";
-  if (!detail.empty()) text += ": " + std::string(detail);
-  if (text.back() != '.') text += '.';
-  return text;
-}
-
 RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptions& options) {
   RunOutcome outcome;
   const auto fail = [&](RunStatus status, std::string_view detail) {
@@ -218,20 +172,14 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
     if (!file.flush()) return fail(RunStatus::Failed, "the netlist could not be written");
   }
   ChildRun child = RunChild({options.program, "-b", "-r", raw, deck}, options);
-  outcome.output = std::move(child.output);
-  if (child.status != RunStatus::Ok) return fail(child.status, child.error);
-  const std::string error = ErrorLine(outcome.output);
-  if (!error.empty()) return fail(RunStatus::Failed, FailureDetail(error));
-  if (!ReadRawFile(raw, outcome.wave) || outcome.wave.time.empty()) {
-    return fail(RunStatus::Failed, "ngspice wrote no waveform");
+  if (child.status != RunStatus::Ok) {
+    outcome.output = std::move(child.output);
+    return fail(child.status, child.error);
   }
-  // A run that gives up early still ends normally: it must have reached the stop time.
-  // (The deck writes the stop time to nine digits.)
-  if (outcome.wave.time.back() < stop_time * (1.0 - 1e-6)) {
-    return fail(RunStatus::Failed, "the analysis stopped before its end time");
-  }
-  outcome.status = RunStatus::Ok;
-  return outcome;
+  Waveform wave;
+  ReadRawFile(raw, wave);  // a file without the vectors leaves the waveform empty
+  return FinishTransientRun(RunStatus::Ok, std::move(child.output), std::move(wave), stop_time,
+                            options.time_limit);
 }
 
 RunOutcome RunNgspiceControl(std::string_view deck, const RunOptions& options) {

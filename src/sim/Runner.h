@@ -22,10 +22,13 @@ enum class RunStatus {
 
 inline constexpr const char* kNgspiceMissing = "Simulation needs ngspice (Debian package ngspice).";
 
+// The time a single simulator run may take unless the caller says otherwise.
+inline constexpr std::chrono::milliseconds kDefaultTimeLimit{2000};
+
 struct RunOptions {
   // The simulator; looked up on PATH unless it contains a slash.
   std::string program = "ngspice";
-  std::chrono::milliseconds time_limit{2000};
+  std::chrono::milliseconds time_limit = kDefaultTimeLimit;
   // When set, the run is abandoned as soon as the flag reads true and the child is killed.
   const std::atomic<bool>* cancel = nullptr;
 };
@@ -51,6 +54,7 @@ struct RunOutcome {
 RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptions& options = {});
 
 // The sentence shown for a status (for a failure, with what failed in the tool's own words).
+// Shared with the browser page (it lives beside the steppers, in sim/Steps.cpp).
 std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
                           std::string_view detail = {});
 

@@ -6,6 +6,7 @@
 #include "core/CNumber.h"
 #include "core/Timing.h"
 #include "sim/Netlist.h"
+#include "sim/Steps.h"
 
 namespace t555::sim {
 namespace {
@@ -157,23 +158,42 @@ SimResult AnalyseRun(const SimRequest& request, RunOutcome run) {
   return result;
 }
 
-SimResult Simulate(const SimRequest& request, const RunOptions& options) {
+SimulationStepper::SimulationStepper(const SimRequest& request,
+                                     std::chrono::milliseconds time_limit)
+    : request_(request), time_limit_(time_limit) {
   if (const std::string error = CheckRequest(request); !error.empty()) {
     RunOutcome refused;
     refused.status = RunStatus::Failed;
     refused.message = error;
-    return AnalyseRun(request, std::move(refused));
+    result_ = AnalyseRun(request, std::move(refused));
+    finished_ = true;
+    return;
   }
-  TransientPlan plan = PlanOf(request);
-  for (int extension = 0;; ++extension) {
-    SimResult result =
-        AnalyseRun(request, RunNgspice(BuildNetlist(request, plan), plan.stop_time, options));
-    if (!result.ok() || !result.no_oscillation || extension == kMaxExtensions ||
-        !StillMoving(result.wave, request.vcc)) {
-      return result;
-    }
-    plan.stop_time *= kExtensionFactor;
+  plan_ = PlanOf(request);
+}
+
+std::optional<RunJob> SimulationStepper::Next() {
+  if (finished_) return std::nullopt;
+  RunJob job;
+  job.deck = BuildNetlist(request_, plan_);
+  job.stop_time = plan_.stop_time;
+  job.time_limit = time_limit_;
+  return job;
+}
+
+void SimulationStepper::Take(RunOutcome outcome) {
+  if (finished_) return;
+  if (!outcome.ok() && outcome.message.empty()) {
+    outcome.message = StatusMessage(outcome.status, time_limit_);
   }
+  ++runs_;
+  result_ = AnalyseRun(request_, std::move(outcome));
+  if (!result_.ok() || !result_.no_oscillation || runs_ > kMaxExtensions ||
+      !StillMoving(result_.wave, request_.vcc)) {
+    finished_ = true;
+    return;
+  }
+  plan_.stop_time *= kExtensionFactor;
 }
 
 }  // namespace t555::sim

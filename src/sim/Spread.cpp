@@ -181,27 +181,4 @@ SpreadSummary SpreadStepper::Summary() const {
   return SummariseSpread(request_, settings_, Figures());
 }
 
-SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings,
-                       const RunOptions& options,
-                       const std::function<void(std::size_t, std::size_t)>& progress, int workers) {
-  SpreadResult result;
-  if (std::string error = CheckRequest(request); !error.empty()) {
-    result.message = std::move(error);
-    return result;
-  }
-  if (std::string error = CheckSpreadSettings(settings); !error.empty()) {
-    result.message = std::move(error);
-    return result;
-  }
-  SpreadStepper stepper(request, settings);
-  const DriveOutcome drive = DriveBatches(stepper, request, options, progress, workers);
-  result.status = drive.status;
-  result.message = drive.message;
-  result.samples = stepper.Parts();
-  if (!drive.ok()) return result;
-  result.figures = stepper.Figures();
-  result.summary = stepper.Summary();
-  return result;
-}
-
 }  // namespace t555::sim

@@ -76,24 +76,4 @@ StandardParts StandardPartsStepper::Best() const {
   return best;
 }
 
-StandardParts FindStandardParts(const SimRequest& start, Series series, const RunOptions& options,
-                                int workers) {
-  if (std::string error = CheckRequest(start); !error.empty()) {
-    StandardParts refused;
-    refused.series = series;
-    refused.message = std::move(error);
-    return refused;
-  }
-  StandardPartsStepper stepper(start, series);
-  const DriveOutcome drive = DriveBatches(stepper, start, options, {}, workers);
-  if (!drive.ok()) {
-    StandardParts failed;
-    failed.status = drive.status;
-    failed.message = drive.message;
-    failed.series = series;
-    return failed;
-  }
-  return stepper.Best();
-}
-
 }  // namespace t555::sim

@@ -1,0 +1,88 @@
+#include "sim/Steps.h"
+
+#include <sstream>
+#include <utility>
+
+#include "core/CNumber.h"
+
+namespace t555::sim {
+namespace {
+
+// The first line of ngspice's output that reports an error, or empty.
+std::string ErrorLine(const std::string& output) {
+  static const char* const kMarks[] = {"Timestep too small", "aborted", "Error", "error:", "Fatal"};
+  std::istringstream lines(output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    for (const char* mark : kMarks) {
+      if (line.find(mark) == std::string::npos) continue;
+      // Messages about .meas lines are notes, not failures of the run.
+      if (line.find(".measure") != std::string::npos) continue;
+      const auto first = line.find_first_not_of(" \t");
+      return first == std::string::npos ? line : line.substr(first);
+    }
+  }
+  return {};
+}
+
+// What the user reads for an error line of ngspice: its own words name internals of the deck
+// (instances, reference values, time steps to fifteen digits) and stay in RunOutcome::output.
+std::string FailureDetail(const std::string& error_line) {
+  if (error_line.find("Timestep too small") != std::string::npos) {
+    return "the simulator could not follow the circuit's switching";
+  }
+  return "ngspice could not run the netlist";
+}
+
+bool HasWaveform(const Waveform& wave) {
+  return !wave.time.empty() && wave.out.size() == wave.time.size() &&
+         wave.cap.size() == wave.time.size();
+}
+
+}  // namespace
+
+std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
+                          std::string_view detail) {
+  switch (status) {
+    case RunStatus::Ok:
+      return {};
+    case RunStatus::TimedOut:
+      return CFormat("The simulation took longer than %g s and was stopped.",
+                     static_cast<double>(time_limit.count()) / 1000.0);
+    case RunStatus::NotInstalled:
+      return kNgspiceMissing;
+    case RunStatus::Cancelled:
+      return "The simulation was cancelled.";
+    case RunStatus::Failed:
+      break;
+  }
+  std::string text = "The simulation failed";
+  if (!detail.empty()) text += ": " + std::string(detail);
+  if (text.back() != '.') text += '.';
+  return text;
+}
+
+RunOutcome FinishTransientRun(RunStatus status, std::string output, Waveform wave, double stop_time,
+                              std::chrono::milliseconds time_limit) {
+  RunOutcome outcome;
+  outcome.output = std::move(output);
+  const auto fail = [&](RunStatus failed, std::string_view detail) {
+    outcome.status = failed;
+    outcome.message = StatusMessage(failed, time_limit, detail);
+    return std::move(outcome);
+  };
+  if (status != RunStatus::Ok) return fail(status, {});
+  const std::string error = ErrorLine(outcome.output);
+  if (!error.empty()) return fail(RunStatus::Failed, FailureDetail(error));
+  if (!HasWaveform(wave)) return fail(RunStatus::Failed, "ngspice wrote no waveform");
+  // A run that gives up early still ends normally: it must have reached the stop time (the deck
+  // writes the stop time to nine digits). Such a run keeps the waveform it has.
+  outcome.wave = std::move(wave);
+  if (!(outcome.wave.time.back() >= stop_time * (1.0 - 1e-6))) {
+    return fail(RunStatus::Failed, "the analysis stopped before its end time");
+  }
+  outcome.status = RunStatus::Ok;
+  return outcome;
+}
+
+}  // namespace t555::sim

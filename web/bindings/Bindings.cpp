@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "SimPage.h"
 #include "WebCanvas.h"
 #include "cli/DesignBatch.h"
 #include "core/Scale.h"
+#include "core/Timing.h"
+#include "draw/Design.h"
 #include "draw/Pages.h"
 #include "raster/Faces.h"
 #include "window/NumEditKeys.h"
@@ -112,7 +115,8 @@ class Page : private window::Surfaces {
         vout_(glyphs_, ratio),
         face_(glyphs_, ratio),
         arrows_(glyphs_, ratio),
-        terms_(glyphs_, ratio) {}
+        terms_(glyphs_, ratio),
+        sim_(glyphs_, ratio) {}
 
   // The creation step, on the window's sizes: the bar takes 12 % of the client height.
   val Create(int client_width, int client_height, int vout_width, int vout_height) {
@@ -124,7 +128,7 @@ class Page : private window::Surfaces {
                            static_cast<Canvas*>(&vout_), static_cast<Canvas*>(&face_)}) {
       canvas->SetFontName("Comic Sans MS");
     }
-    return ToJs(session_.Create());
+    return Report(session_.Create());
   }
 
   // The Calculate face, `width` x `height` before its height is scaled.
@@ -142,11 +146,11 @@ class Page : private window::Surfaces {
   }
 
   val View() const { return ToJs(session_.CurrentView()); }
-  val BarMouseDown(int x) { return ToJs(session_.BarMouseDown(x)); }
-  val ContentMouseDown(int x, int y) { return ToJs(session_.ContentMouseDown(x, y)); }
-  val ContentMouseMove(int x, int y) { return ToJs(session_.ContentMouseMove(x, y)); }
-  val CalculateClick() { return ToJs(session_.CalculateClick()); }
-  val ArrowsMouseDown(int x, int width) { return ToJs(session_.ArrowsMouseDown(x, width)); }
+  val BarMouseDown(int x) { return Report(session_.BarMouseDown(x)); }
+  val ContentMouseDown(int x, int y) { return Report(session_.ContentMouseDown(x, y)); }
+  val ContentMouseMove(int x, int y) { return Report(session_.ContentMouseMove(x, y)); }
+  val CalculateClick() { return Report(session_.CalculateClick()); }
+  val ArrowsMouseDown(int x, int width) { return Report(session_.ArrowsMouseDown(x, width)); }
   void ChooseStep(bool step_c1) { session_.ChooseStep(step_c1); }
   void FieldChanged(int field, const std::string& text) { session_.FieldChanged(field, text); }
 
@@ -158,15 +162,50 @@ class Page : private window::Surfaces {
     out.set("unit", view.unit);
     return out;
   }
-  val ComponentValueOk(const std::string& typed) { return ToJs(session_.ComponentValueOk(typed)); }
-  val ComponentValueClosed() { return ToJs(session_.ComponentValueClosed()); }
+  val ComponentValueOk(const std::string& typed) {
+    return Report(session_.ComponentValueOk(typed));
+  }
+  val ComponentValueClosed() { return Report(session_.ComponentValueClosed()); }
 
   val StartTerms(val marker) {
-    return ToJs(session_.StartTerms(PageTermsMarker(std::move(marker))));
+    return Report(session_.StartTerms(PageTermsMarker(std::move(marker))));
   }
   val AnswerTerms(bool agreed, val marker) {
     PageTermsMarker kept(std::move(marker));
-    return ToJs(session_.AnswerTerms(agreed, kept));
+    return Report(session_.AnswerTerms(agreed, kept));
+  }
+
+  // --- the Simulation view ---
+
+  // A calculated design is shown: the Vout panel opens the Simulation view.
+  bool Simulable() const {
+    const DesignState& state = session_.State();
+    return design_ok_ && state.DesignShown && state.DesignCalculated;
+  }
+  SimPage* Simulation() { return &sim_; }
+  // Hands the design of this moment to the Simulation view (none when there is none to simulate).
+  void SimulateDesign() { sim_.SetDesign(SimDesign(), session_.State().TimerKind); }
+
+  // Apply: stores R1 and R2 (R2 unused by the one-shot) through the value dialog's rules, each
+  // within +/- 20 % of the calculated value, or the dialog's message and nothing changes; then
+  // the recomputation that follows the dialog.
+  val ApplyResistors(double r1, double r2) {
+    window::Effects refused;
+    DesignState trial = session_.State();
+    trial.AdjustC1 = false;
+    const ErrorFn report = [&refused](const std::string& message) {
+      refused.messages.push_back(message);
+    };
+    const auto store = [&](int resistor, double ohms) {
+      trial.HoverResistor = resistor;
+      const AdjustView view = OpenAdjust(trial);
+      return ApplyAdjust(view, ohms / AdjustUnitFactor(view.unit), trial, report);
+    };
+    const bool one_shot = trial.DesignMode == ModeMonostable;
+    if (!store(1, r1) || (!one_shot && !store(2, r2))) return ToJs(refused);
+    session_.State().R1 = trial.R1;
+    session_.State().R2 = trial.R2;
+    return Report(session_.ComponentsStored());
   }
 
   // A canvas by the name the page gives it.
@@ -177,6 +216,7 @@ class Page : private window::Surfaces {
     if (name == "calculate") return &face_;
     if (name == "arrows") return &arrows_;
     if (name == "terms") return &terms_;
+    if (name == "plot") return &sim_.Plot();
     return nullptr;
   }
   val Rgba(const std::string& name) {
@@ -213,6 +253,33 @@ class Page : private window::Surfaces {
   }
 
  private:
+  // Keeps whether the last action that may have changed the design left one.
+  val Report(const window::Effects& effects) {
+    if (effects.design_changed) design_ok_ = effects.design_ok;
+    return ToJs(effects);
+  }
+
+  // The design as the Simulation view gets it: what was asked for is what the last
+  // calculation's components give by the formulas, so a value stored since (typed into the
+  // dialog or applied from the view) recomputes the timing but does not change the request.
+  std::optional<sim::SimRequest> SimDesign() const {
+    if (!Simulable()) return std::nullopt;
+    const DesignState& state = session_.State();
+    sim::SimRequest request =
+        sim::RequestFromDesign(state, sim::TimerModel::Bipolar, sim::kDefaultSupply);
+    sim::SimRequest calculated = request;
+    calculated.r1 = state.R1Calc;
+    calculated.r2 = state.R2Calc;
+    calculated.c1 = state.C1Calc;
+    const sim::TimingFigures asked = sim::IdealFigures(calculated);
+    if (asked.frequency && asked.duty_cycle) {
+      request.frequency = *asked.frequency;
+      // The 50 % circuit was asked for exactly 50 %.
+      if (state.DesignMode != ModeAstable50) request.duty_cycle = *asked.duty_cycle;
+    }
+    return request;
+  }
+
   Canvas& Bar() override { return bar_; }
   Canvas& Content() override { return content_; }
   Canvas& Vout() override { return vout_; }
@@ -225,6 +292,8 @@ class Page : private window::Surfaces {
   WebCanvas arrows_;
   WebCanvas terms_;
   window::Session session_{*this};
+  SimPage sim_;
+  bool design_ok_ = false;
 };
 
 // The key filter of the numeric edits: kind "enter", "erase" or "other" with the typed text;
@@ -317,5 +386,9 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("rgba", &Page::Rgba)
       .function("size", &Page::Size)
       .function("hitRect", &Page::HitRect)
-      .function("textBoxes", &Page::TextBoxes);
+      .function("textBoxes", &Page::TextBoxes)
+      .function("simulable", &Page::Simulable)
+      .function("simulation", &Page::Simulation, emscripten::allow_raw_pointers())
+      .function("simulateDesign", &Page::SimulateDesign)
+      .function("applyResistors", &Page::ApplyResistors);
 }

@@ -3,6 +3,7 @@
 // pointer shape, messages, dialogs) with the images the core paints.
 import createTimer555 from './timer555.mjs';
 import { Glyphs } from './glyphs.mjs';
+import { SimulationView } from './simulation.mjs';
 
 const $ = (id) => document.getElementById(id);
 const root = document.documentElement;
@@ -10,6 +11,7 @@ const root = document.documentElement;
 // The terms' text panel, in window pixels.
 const kTermsText = { width: 403, height: 243 };
 const kTermsKey = 'timer555-terms-accepted';
+const kSimulateTooltip = 'Click to simulate this design';
 
 // The faces the core draws in, loaded before the first paint (a face that fails to load is left
 // to the stand-ins).
@@ -76,6 +78,7 @@ class Shell {
   async apply(effects) {
     for (const message of effects.messages) await this.message(message);
     this.showView(this.page.view());
+    this.showSimulable(effects);
     if (effects.repaintBar) this.show('bar');
     if (effects.repaintContent) this.show('content');
     if (effects.repaintVout) this.show('vout');
@@ -92,6 +95,16 @@ class Shell {
       .then(() => (this.closed ? undefined : this.apply(action())))
       .catch((error) => console.error(error));
     return this.busy;
+  }
+
+  // Once a design has been calculated, the Vout panel opens the Simulation view, which follows
+  // every change of the design while it is open.
+  showSimulable(effects) {
+    const simulable = this.page.simulable();
+    const vout = $('vout');
+    vout.classList.toggle('simulable', simulable);
+    vout.title = simulable ? kSimulateTooltip : '';
+    if (effects.designChanged) this.simulation?.designChanged();
   }
 
   showView(view) {
@@ -269,6 +282,9 @@ function Wire(shell) {
     forward(() => page.contentMouseDown(x, y));
   });
   $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
+  $('vout').addEventListener('click', () => {
+    if (page.simulable()) shell.simulation.show();
+  });
   $('arrows').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
     const size = page.size('arrows');
@@ -319,12 +335,19 @@ async function Start() {
   PlaceControls(layout);
   FitWidth();
   const shell = new Shell(module);
+  shell.simulation = new SimulationView(shell, shell.page);
   Wire(shell);
   window.timer555Page = {
     textBoxes: (name) => shell.page.textBoxes(name),
     size: (name) => shell.page.size(name),
     view: () => shell.page.view(),
     hitRect: (part) => shell.page.hitRect(part),
+    // The Simulation view: what it shows, in texts and numbers; and the tests' own fault, a
+    // line put into the next deck (an unknown part, a missing file).
+    simulation: () => shell.page.simulation().view(),
+    failNextDeck: (line) => {
+      shell.simulation.simulator.failNext = String(line);
+    },
   };
   // The creation step: the bar and the title page; the input panel's fixed images.
   const { client, vout, calculate, arrows } = layout;

@@ -1,0 +1,279 @@
+// The page's Simulation view: the calculated design simulated by ngspice in a worker of its own.
+// The module (SimPage) writes the decks, reads the runs and keeps the figures, the compensation,
+// the standard parts and the spread; this shell only carries each deck to the worker and its
+// outcome back, keeps the time limit, and shows what the module says.
+
+const $ = (id) => document.getElementById(id);
+
+// The worker's answers that ngspice gives for a deck driven by its own control block, which has
+// no analysis of its own: they say nothing about the runs.
+const kControlNoise = [/^Warning: No job \(tran, ac, op etc\.\) defined:?/, /run simulation not started/];
+// How long the simulator may take to load and start (the time limit holds for the runs alone).
+const kStartLimit = 60000;
+
+// The simulator: a module worker, started with the first deck, ended and started again after a
+// fault or a run past its time limit. Decks run one at a time, in the order given.
+export class Simulator {
+  constructor(onState) {
+    this.onState = onState;
+    this.worker = null;
+    this.next = 0;
+    this.queue = Promise.resolve();
+    this.current = null;
+    // The tests' own fault: a line put into the next deck after its title.
+    this.failNext = null;
+  }
+
+  // Runs `job` ({ deck, control, timeLimit }) after the runs before it; resolves to
+  // { status: 'ok' | 'timedOut' | 'failed', output, vectors }.
+  run(job) {
+    const result = this.queue.then(() => this.runNow(job));
+    this.queue = result.catch(() => {});
+    return result;
+  }
+
+  // Ends the worker, and the run it is doing (which then fails): a cancelled spread.
+  stop() {
+    this.current?.({ status: 'failed', output: '', vectors: null });
+    this.end();
+  }
+
+  end() {
+    this.worker?.terminate();
+    this.worker = null;
+  }
+
+  runNow(job) {
+    let deck = job.deck;
+    if (this.failNext) {
+      const lines = deck.split('\n');
+      deck = [lines[0], this.failNext, ...lines.slice(1)].join('\n');
+      this.failNext = null;
+    }
+    if (!this.worker) {
+      this.worker = new Worker(new URL('./sim-worker.mjs', import.meta.url), { type: 'module' });
+      this.onState('loading');
+    }
+    const worker = this.worker;
+    const id = ++this.next;
+    return new Promise((resolve) => {
+      let timer = setTimeout(() => finish(this.failure('The simulator could not start.'), true),
+                             kStartLimit);
+      const finish = (outcome, restart) => {
+        clearTimeout(timer);
+        worker.removeEventListener('message', listen);
+        worker.removeEventListener('error', broken);
+        this.current = null;
+        if (restart && this.worker === worker) this.end();
+        resolve(outcome);
+      };
+      const listen = (event) => {
+        const m = event.data;
+        if (m.id !== id) return;
+        if (m.type === 'started') {
+          this.onState('running');
+          clearTimeout(timer);
+          timer = setTimeout(() => finish({ status: 'timedOut', output: '', vectors: null }, true),
+                             job.timeLimit);
+        } else if (m.type === 'done') {
+          const errors = job.control
+            ? m.errors.filter((line) => !kControlNoise.some((noise) => noise.test(line)))
+            : m.errors;
+          // ngspice keeps a circuit it could not read half in place: a run that reported errors
+          // leaves a simulator that is started afresh for the next deck.
+          finish({ status: 'ok', output: [m.info, ...errors].join('\n'), vectors: m.vectors },
+                 errors.some((line) => line.trim() !== ''));
+        } else if (m.type === 'fault') {
+          finish({ status: 'failed', output: m.errors.join('\n'), vectors: null }, true);
+        } else if (m.type === 'failed') {
+          finish(this.failure(m.error), true);
+        }
+      };
+      const broken = (event) => {
+        event.preventDefault?.();
+        finish(this.failure(`The simulator stopped: ${event.message ?? 'an error'}`), true);
+      };
+      this.current = (outcome) => finish(outcome, false);
+      worker.addEventListener('message', listen);
+      worker.addEventListener('error', broken);
+      worker.postMessage({ id, deck });
+    });
+  }
+
+  failure(text) {
+    return { status: 'failed', output: `Error: ${text}`, vectors: null };
+  }
+}
+
+// A file the browser downloads.
+function Download(name, type, text) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 0);
+}
+
+export class SimulationView {
+  // `shell` shows the module's canvases and forwards the main window's events; `page` is the
+  // module's Page.
+  constructor(shell, page) {
+    this.shell = shell;
+    this.page = page;
+    this.sim = page.simulation();
+    this.simulator = new Simulator((state) => this.engineState(state));
+    this.generation = 0;
+    this.loading = false;
+    this.histogram = false;
+    this.open = false;
+    this.wire();
+  }
+
+  wire() {
+    $('sim-close').addEventListener('click', () => this.close());
+    $('sim-model').addEventListener('change', () => this.choose());
+    $('sim-supply').addEventListener('change', () => this.choose());
+    $('sim-compensate').addEventListener('click', () => this.start(() => this.sim.compensate()));
+    $('sim-apply').addEventListener('click', () => this.apply(this.sim.applyValues()));
+    $('sim-standard').addEventListener('click',
+                                       () => this.start(() => this.sim.standardParts($('sim-series').value)));
+    $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.standardValues()));
+    $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread(
+      Number($('sim-r-tolerance').value), Number($('sim-c-tolerance').value), 200)));
+    $('sim-spread-cancel').addEventListener('click', () => {
+      this.generation++;
+      this.sim.cancel();
+      this.simulator.stop();
+      this.render(this.sim.view());
+    });
+    $('sim-parts-list').addEventListener('click', () => {
+      const csv = this.sim.partsListCsv(Number($('sim-r-tolerance').value),
+                                        Number($('sim-c-tolerance').value));
+      if (csv) Download('parts.csv', 'text/csv', csv);
+    });
+    $('sim-waveform').addEventListener('click', () => {
+      this.histogram = false;
+      this.render(this.sim.view());
+    });
+    window.addEventListener('resize', () => {
+      if (this.open) this.paint(this.sim.view());
+    });
+  }
+
+  // The Vout panel's click: opens the view on the design of this moment (a second click while
+  // it is open only brings it into sight).
+  show() {
+    const view = $('sim-view');
+    const wasOpen = this.open;
+    this.open = true;
+    view.hidden = false;
+    view.scrollIntoView({ block: 'nearest' });
+    if (!wasOpen) this.designChanged();
+  }
+
+  close() {
+    // Nothing runs for a closed view; opening it again simulates the design of that moment.
+    this.open = false;
+    this.generation++;
+    this.sim.cancel();
+    $('sim-view').hidden = true;
+  }
+
+  // After every action of the main window that may have changed the design.
+  designChanged() {
+    if (!this.open) return;
+    this.page.simulateDesign();
+    this.choose();
+  }
+
+  choose() {
+    const supply = Number($('sim-supply').value);
+    this.sim.choose($('sim-model').value, Number.isFinite(supply) ? supply : 0);
+    this.start(() => this.sim.simulate());
+  }
+
+  // Starts a task of the module (replacing the one running) and drives its runs.
+  start(action) {
+    const generation = ++this.generation;
+    this.histogram = false;
+    this.render(action());
+    this.drive(generation);
+  }
+
+  async drive(generation) {
+    for (;;) {
+      const job = this.sim.nextJob();
+      if (!job) break;
+      const run = await this.simulator.run(job);
+      if (generation !== this.generation) return;
+      const v = run.vectors;
+      const view = this.sim.take(run.status, run.output, v?.time ?? null, v?.out ?? null,
+                                 v?.cap ?? null);
+      if (view.hasSpread && view.task === '') this.histogram = true;
+      this.render(view);
+    }
+  }
+
+  // Apply: the values through the value dialog's rules, as the main window's events go.
+  apply(values) {
+    if (!values) return;
+    this.shell.forward(() => this.page.applyResistors(values.r1, values.r2));
+  }
+
+  engineState(state) {
+    this.loading = state === 'loading';
+    this.render(this.sim.view());
+  }
+
+  render(view) {
+    const busy = view.task !== '';
+    const progress = $('sim-progress');
+    const spreading = view.task === 'spread';
+    progress.hidden = !(busy && (this.loading || spreading));
+    const bar = $('sim-progress-bar');
+    if (spreading && !this.loading && view.total > 0) {
+      bar.max = view.total;
+      bar.value = view.done;
+      $('sim-progress-text').textContent = `${view.done} of ${view.total} samples`;
+    } else {
+      bar.removeAttribute('value');
+      $('sim-progress-text').textContent = this.loading ? 'Starting the simulator\u2026' : '';
+    }
+    $('sim-spread-cancel').hidden = !spreading;
+    const body = $('sim-table').tBodies[0];
+    body.replaceChildren(...view.rows.map((row) => {
+      const tr = document.createElement('tr');
+      const name = document.createElement('th');
+      name.scope = 'row';
+      name.textContent = row.name;
+      tr.append(name);
+      for (const text of [row.ideal, row.simulated, row.error]) {
+        const cell = document.createElement('td');
+        cell.textContent = text;
+        tr.append(cell);
+      }
+      return tr;
+    }));
+    $('sim-request').textContent = view.request;
+    $('sim-status').textContent = view.status;
+    $('sim-compensation').textContent = view.compensation;
+    $('sim-parts').textContent = view.parts;
+    $('sim-compensate').disabled = !view.canCompensate;
+    $('sim-apply').disabled = !view.canApply;
+    $('sim-standard').disabled = !view.canSimulate || busy;
+    $('sim-standard-apply').disabled = !view.canApplyStandard;
+    $('sim-spread').disabled = !view.canSimulate || busy;
+    $('sim-waveform').hidden = !this.histogram;
+    $('sim-view').dataset.task = view.task;
+    this.paint(view);
+  }
+
+  paint(view) {
+    const canvas = $('sim-plot');
+    const width = Math.max(200, Math.floor($('sim-view').clientWidth - 18));
+    this.sim.paintPlot(width, 300, this.histogram && view.hasSpread);
+    this.shell.show('plot', canvas);
+  }
+}

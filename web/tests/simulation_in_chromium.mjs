@@ -1,0 +1,261 @@
+// The Simulation view in Debian's Chromium: the calculated design simulated by the page's own
+// simulator (ngspice in WebAssembly, in a worker) from a click on the Vout panel, against the
+// native tool's simulation of the same design; the compensation and its Apply; a deck the
+// simulator cannot run; the page answering while the simulator loads and runs.
+//
+//   node simulation_in_chromium.mjs SITE TIMER555-CLI
+import { spawnSync } from 'node:child_process';
+import { resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { launchChromium, openDesign, paints, repaintAfter, serve, whenReady } from './browser.mjs';
+
+const site = resolve(process.argv[2] ?? '');
+const cli = resolve(process.argv[3] ?? '');
+
+let server;
+let url;
+let browser;
+
+before(async () => {
+  ({ server, url } = await serve(site));
+  url += '/index.html';
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+const view = (page) => page.evaluate(() => window.timer555Page.simulation());
+
+// A page in a new profile with design `mode` calculated for the typed fields.
+async function calculated(mode, field1, field2) {
+  const page = await (await browser.newContext()).newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error));
+  await page.goto(url);
+  await whenReady(page);
+  await openDesign(page, mode);
+  await page.waitForSelector('#gb1', { state: 'visible' });
+  await page.fill('#field1', field1);
+  if (field2 !== null) await page.fill('#field2', field2);
+  await repaintAfter(page, () => page.click('#calculate'));
+  return page;
+}
+
+// Waits until the view has no task running and a simulation shown; returns the view.
+async function settled(page) {
+  await page.waitForFunction(() => {
+    const v = window.timer555Page.simulation();
+    return v.task === '' && v.figures !== null;
+  }, null, { timeout: 60000 });
+  return view(page);
+}
+
+async function simulateFromVout(page) {
+  await page.click('#vout');
+  await page.waitForSelector('#sim-view', { state: 'visible' });
+  return settled(page);
+}
+
+function nativeSimulation(args) {
+  const run = spawnSync(cli, ['simulate', '--json', ...args], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return JSON.parse(run.stdout).simulation;
+}
+
+// The page's figure name and the native tool's.
+const kFigures = [['frequency', 'frequency'], ['dutyCycle', 'duty_cycle'],
+                  ['highTime', 'high_time'], ['lowTime', 'low_time'],
+                  ['pulseLength', 'pulse_length']];
+
+function assertClose(got, want, tolerancePercent, what) {
+  assert.ok(Math.abs(got / want - 1) * 100 <= tolerancePercent,
+            `${what}: ${got} against ${want} (within ${tolerancePercent} %)`);
+}
+
+describe('the Simulation view', () => {
+  // [name, mode, field 1, field 2 (null: not typed), the native tool's design options]
+  const designs = [
+    ['mode 1, 1000 Hz at 75 %', 1, '1000', '75', ['--frequency', '1000', '--duty', '75']],
+    ['mode 2, 1000 Hz', 2, '1000', null, ['--frequency', '1000']],
+    ['mode 3, 1000 Hz at 25 %', 3, '1000', '25', ['--frequency', '1000', '--duty', '25']],
+    ['mode 4, a pulse of 1 ms', 4, '0.001', null, ['--pulse', '0.001']],
+  ];
+  for (const [name, mode, field1, field2, options] of designs) {
+    test(`${name}: the figures of the native tool's simulation`, async () => {
+      const page = await calculated(mode, field1, field2);
+      assert.equal(await page.getAttribute('#vout', 'title'), 'Click to simulate this design');
+      assert.equal(await page.$eval('#vout', (e) => getComputedStyle(e).cursor), 'pointer');
+      const shown = await simulateFromVout(page);
+      const want = nativeSimulation(['--mode', String(mode), ...options, '--model', 'bipolar',
+                                     '--vcc', '9']);
+      assert.equal(shown.figures.ok, true, shown.status);
+      let compared = 0;
+      for (const [ours, theirs] of kFigures) {
+        if (want[theirs] === null || want[theirs] === undefined) {
+          assert.equal(shown.figures.simulated[ours], null, ours);
+          continue;
+        }
+        assertClose(shown.figures.simulated[ours], want[theirs], 0.01, ours);
+        compared += 1;
+      }
+      assert.ok(compared >= 1);
+      // The table and the status line say what the module says.
+      const rows = await page.$$eval('#sim-table tbody tr',
+                                     (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+      assert.deepEqual(rows, shown.rows.map((r) => [r.name, r.ideal, r.simulated, r.error]));
+      assert.equal(rows[0][0], mode === 4 ? 'Pulse length' : 'Frequency');
+      assert.match(await page.textContent('#sim-status'), /Simulated with the bipolar timer model/);
+      // The plot is painted at the view's width.
+      const plot = await page.evaluate(() => window.timer555Page.size('plot'));
+      assert.ok(plot.width >= 200 && plot.height === 300, JSON.stringify(plot));
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    });
+  }
+
+  test('the Vout panel simulates only a calculated design', async () => {
+    const page = await (await browser.newContext()).newPage();
+    await page.goto(url);
+    await whenReady(page);
+    await openDesign(page, 1);
+    assert.equal(await page.getAttribute('#vout', 'title'), '');
+    await page.fill('#field1', '1000');
+    await page.fill('#field2', '75');
+    await repaintAfter(page, () => page.click('#calculate'));
+    assert.equal(await page.getAttribute('#vout', 'title'), 'Click to simulate this design');
+    // A refused request leaves no design.
+    await page.fill('#field1', '9999999');
+    await page.click('#calculate');
+    await page.waitForSelector('#message', { state: 'visible' });
+    await page.click('#message-ok');
+    await page.waitForSelector('#message', { state: 'hidden' });
+    assert.equal(await page.getAttribute('#vout', 'title'), '');
+    assert.notEqual(await page.$eval('#vout', (e) => getComputedStyle(e).cursor), 'pointer');
+    await page.click('#vout');
+    assert.equal(await page.isVisible('#sim-view'), false);
+    await page.context().close();
+  });
+
+  test('the below-50 % design compensated and applied meets 1 kHz at 25 %', async () => {
+    const page = await calculated(3, '1000', '25');
+    const first = await simulateFromVout(page);
+    await page.click('#sim-compensate');
+    await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
+                                     !document.querySelector('#sim-apply').disabled,
+                               null, { timeout: 60000 });
+    assert.match(await page.textContent('#sim-compensation'), /^Compensated: R1 = /);
+    const before = await paints(page);
+    await page.click('#sim-apply');
+    // The stored values are calculated again and simulated again.
+    await page.waitForFunction((n) => Number(document.documentElement.dataset.paints) > n, before);
+    const applied = await settled(page);
+    assert.notEqual(applied.figures.r1, first.figures.r1);
+    assertClose(applied.figures.simulated.frequency, 1000, 0.5, 'frequency');
+    assertClose(applied.figures.simulated.dutyCycle, 0.25, 0.5, 'duty cycle');
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  // [the fault, the line the tests' hook puts into the next deck]. The engine reports either
+  // after a while (a missing file ends ngspice's process; an unknown part has it read the deck
+  // again), before or after the time limit by the machine's speed: the status says one or the
+  // other.
+  const says = ['The simulation failed: ngspice could not run the netlist.',
+                'The simulation took longer than 2 s and was stopped.'];
+  const faults = [
+    ['an unknown subcircuit', 'X99 out 0 test_hook_missing'],
+    ['a missing file', '.include /test-hook/missing.lib'],
+  ];
+  for (const [name, line] of faults) {
+    test(`a deck with ${name} gives the message, and the next run works`, async () => {
+      const page = await calculated(1, '1000', '75');
+      await simulateFromVout(page);
+      await page.evaluate((l) => window.timer555Page.failNextDeck(l), line);
+      await page.selectOption('#sim-model', 'cmos');
+      const shown = await settled(page);
+      assert.equal(shown.figures.ok, false);
+      assert.ok(says.includes(shown.status), shown.status);
+      assert.equal(await page.textContent('#sim-status'), shown.status);
+      await page.selectOption('#sim-model', 'bipolar');
+      const again = await settled(page);
+      assert.equal(again.figures.ok, true, again.status);
+      assert.ok(again.figures.simulated.frequency > 0);
+      await page.context().close();
+    });
+  }
+
+  test('the page answers while the simulator loads and runs', async () => {
+    const page = await calculated(1, '1000', '75');
+    // The view's task at each press on the navigation bar, noted before the page acts on it.
+    await page.evaluate(() => {
+      window.tasksAtPress = [];
+      document.querySelector('#bar').addEventListener('pointerdown', () => {
+        window.tasksAtPress.push(window.timer555Page.simulation().task);
+      }, { capture: true });
+    });
+    await page.click('#vout');
+    assert.equal(await page.evaluate(() => window.timer555Page.simulation().task), 'simulation');
+    assert.equal(await page.isVisible('#sim-progress'), true, 'progress while the engine loads');
+    assert.equal(await page.textContent('#sim-progress-text'), 'Starting the simulator\u2026');
+    // While the simulation is pending, a field takes input ...
+    await page.fill('#field1', '2000');
+    const typed = await page.evaluate(() => ({
+      value: document.querySelector('#field1').value,
+      task: window.timer555Page.simulation().task,
+    }));
+    assert.deepEqual(typed, { value: '2000', task: 'simulation' });
+    // ... and the navigation bar opens the help, which leaves no design to simulate.
+    const help = await page.evaluate(() => window.timer555Page.textBoxes('bar')
+      .find((b) => b.text === 'Help'));
+    // (The view, brought into sight, may have scrolled the window away.)
+    await page.locator('canvas#bar').scrollIntoViewIfNeeded();
+    const bar = await page.locator('canvas#bar').boundingBox();
+    await page.mouse.click(bar.x + (help.left + help.right) / 2, bar.y + (help.top + help.bottom) / 2);
+    await page.waitForSelector('#gb1', { state: 'hidden' });
+    assert.deepEqual(await page.evaluate(() => window.tasksAtPress), ['simulation']);
+    assert.equal(await page.evaluate(() => window.timer555Page.simulation().task), '');
+    assert.match(await page.textContent('#sim-status'), /^No design to simulate/);
+    assert.equal(await page.isVisible('#sim-progress'), false);
+    await page.context().close();
+  });
+
+  test('the parts list downloads as CSV', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#sim-parts-list')]);
+    assert.equal(download.suggestedFilename(), 'parts.csv');
+    const text = await (await download.createReadStream()).toArray();
+    const csv = Buffer.concat(text).toString('utf8');
+    const lines = csv.trim().split('\n');
+    assert.ok(lines.length >= 5, csv);
+    assert.match(csv, /^R1,/m);
+    assert.match(csv, /^C1,/m);
+    await page.context().close();
+  });
+
+  test('a spread of 200 samples shows its progress and then the histogram', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    await page.click('#sim-spread');
+    await page.waitForFunction(() => {
+      const v = window.timer555Page.simulation();
+      return v.task === 'spread' && v.done > 0;
+    }, null, { timeout: 60000 });
+    assert.equal(await page.isVisible('#sim-progress'), true);
+    assert.match(await page.textContent('#sim-progress-text'), /^\d+ of 200 samples$/);
+    await page.waitForFunction(() => window.timer555Page.simulation().task === '', null,
+                               { timeout: 120000 });
+    const done = await view(page);
+    assert.equal(done.hasSpread, true, done.parts);
+    assert.match(done.parts, /^Spread of /);
+    assert.equal(await page.isVisible('#sim-waveform'), true);
+    await page.click('#sim-waveform');
+    assert.equal(await page.isVisible('#sim-waveform'), false);
+    await page.context().close();
+  });
+});

@@ -4,6 +4,7 @@
   site_assets.py fonts OUT_DIR COMIC_REGULAR COMIC_BOLD OSIFONT WOFF2_COMPRESS
   site_assets.py icons SVG OUT_DIR
   site_assets.py worker SITE_DIR TEMPLATE
+  site_assets.py notices SOURCE TARGET [LICENSES_DIR]
 
 It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
 tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
@@ -12,6 +13,7 @@ icon's PNG sizes.
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -153,6 +155,28 @@ def make_worker(site, template):
         f.write(text)
 
 
+def make_notices(source, target, licenses="/usr/share/common-licenses"):
+    """Writes TARGET from SOURCE with each line `@LICENSE-TEXT NAME@` replaced by the full text
+    of the licence NAME from LICENSES (Debian's common licences)."""
+    with open(source, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    out = []
+    for line in lines:
+        m = re.fullmatch(r"@LICENSE-TEXT (\S+)@", line)
+        if not m:
+            out.append(line)
+            continue
+        path = os.path.join(licenses, m.group(1))
+        if not os.path.isfile(path):
+            sys.exit(f"{source}: no text of the licence {m.group(1)} in {licenses}")
+        with open(path, encoding="utf-8") as f:
+            text = f.read().strip("\n")
+        out += ["-" * 98, f"{m.group(1)}: the full text", "-" * 98, "", text]
+    os.makedirs(os.path.dirname(target) or ".", exist_ok=True)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main(argv):
     if len(argv) == 7 and argv[1] == "fonts":
         make_fonts(*argv[2:])
@@ -160,6 +184,8 @@ def main(argv):
         make_icons(*argv[2:])
     elif len(argv) == 4 and argv[1] == "worker":
         make_worker(*argv[2:])
+    elif len(argv) in (4, 5) and argv[1] == "notices":
+        make_notices(*argv[2:])
     else:
         sys.exit(__doc__)
 

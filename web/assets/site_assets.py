@@ -107,7 +107,7 @@ ENGINE_DIR = "engine"
 
 
 def all_files(site):
-    """Every file of the site as a URL relative to its root, sorted; the worker itself is not one."""
+    """Every file of the site as a URL relative to its root, sorted; the worker is not one."""
     files = []
     for root, dirs, names in os.walk(site):
         dirs[:] = sorted(d for d in dirs if not d.startswith("."))

@@ -9,6 +9,7 @@ match a pattern of a "Files:" line of the site's NOTICES.txt; a file that matche
 the test with its name, so a new third-party file cannot ship without its notice.
 """
 import fnmatch
+import json
 import os
 import re
 import sys
@@ -96,6 +97,13 @@ class Notices(unittest.TestCase):
                 titles = " / ".join(t for p, t in self.entries if fnmatch.fnmatchcase(file, p))
                 for word in words:
                     self.assertIn(word, titles)
+
+    def test_the_simulator_entry_names_the_pinned_version(self):
+        # A new version of the simulator's package must come with a look at its notice.
+        with open(os.path.join(SOURCE, "web", "package-lock.json"), encoding="utf-8") as f:
+            lock = json.load(f)
+        version = lock["packages"]["node_modules/eecircuit-engine"]["version"]
+        self.assertIn(f"eecircuit-engine {version} ", self.text)
 
     def test_a_new_unknown_file_fails_with_its_name(self):
         with tempfile.TemporaryDirectory() as site:

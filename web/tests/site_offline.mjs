@@ -46,9 +46,21 @@ async function pageWorks(page) {
 let server;
 let url;
 const profiles = [];
+// The paths the server has answered GET requests for, from the page and its worker alike, and
+// a way to wait until its log has shown one.
+const served = [];
+const onServed = [];
+const servedSoon = (check) => new Promise((done) => {
+  const waiter = () => check() && done();
+  onServed.push(waiter);
+  waiter();
+});
 
 before(async () => {
-  ({ server, url } = await serve(dir));
+  ({ server, url } = await serve(dir, (method, path) => {
+    if (method === 'GET') served.push(path);
+    for (const waiter of onServed) waiter();
+  }));
   url += '/';
 });
 
@@ -134,12 +146,16 @@ test('once loaded, the page works offline', async () => {
   await context.close();
 });
 
-test('the simulator is not loaded with the page, but once fetched it is there offline', async () => {
+test('the simulator is not loaded with the page, but once fetched it is offline too', async () => {
   const { context, page, requests } = await loadedPage();
+  const servedEngine = () => served.filter((path) => path.startsWith('/engine/'));
   assert.deepEqual(requests.filter((r) => r.includes('/engine/')), []);
+  assert.deepEqual(servedEngine(), [], 'the simulator was loaded with the page');
   const cachedEngine = () => page.evaluate((file) => caches.match(file).then((r) => !!r), ENGINE);
   assert.equal(await cachedEngine(), false, 'the worker cached the simulator at its install');
   assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  await servedSoon(() => servedEngine().length > 0);
+  assert.deepEqual(servedEngine(), [`/${ENGINE}`]);
   assert.equal(await cachedEngine(), true);
   await context.setOffline(true);
   assert.equal(await fetchedDigest(page, ENGINE), engineDigest);

@@ -9,6 +9,8 @@ if ! [[ $port =~ ^[0-9]+$ ]] || ((port < 1 || port > 65535)); then
   exit 1
 fi
 ./scripts/deps.sh
+# The page's simulator is an npm package pinned in web/package-lock.json.
+[ -e web/node_modules/eecircuit-engine ] || (cd web && npm ci --no-audit --no-fund --loglevel=error)
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # The service worker is written last, after the page, the module and their assets: building it
 # builds the whole site.

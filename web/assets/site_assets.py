@@ -4,6 +4,7 @@
   site_assets.py fonts OUT_DIR COMIC_REGULAR COMIC_BOLD OSIFONT WOFF2_COMPRESS
   site_assets.py icons SVG OUT_DIR
   site_assets.py worker SITE_DIR TEMPLATE
+  site_assets.py notices SOURCE TARGET [LICENSES_DIR]
 
 It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
 tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
@@ -12,6 +13,7 @@ icon's PNG sizes.
 import hashlib
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -99,8 +101,13 @@ def make_icons(svg, out_dir):
     res.write_png(os.path.join(out_dir, name), size, size, img)
 
 
-def site_files(site):
-    """The site's files as URLs relative to its root, sorted; the worker itself is not one."""
+# The simulator's folder: 20 MB the page loads only for its first simulation, so the worker
+# caches it when it is first asked for, in a cache of its own that outlives new builds of the rest.
+ENGINE_DIR = "engine"
+
+
+def all_files(site):
+    """Every file of the site as a URL relative to its root, sorted; the worker is not one."""
     files = []
     for root, dirs, names in os.walk(site):
         dirs[:] = sorted(d for d in dirs if not d.startswith("."))
@@ -111,20 +118,33 @@ def site_files(site):
     return sorted(files)
 
 
-def make_worker(site, template):
-    """Writes SITE/sw.js from TEMPLATE with the site's files and a version made from their names
-    and contents; leaves it alone when nothing changed, so the browser keeps its cache."""
-    files = site_files(site)
-    with open(template, encoding="utf-8") as f:
-        text = f.read()
-    digest = hashlib.sha256(text.encode())
+def site_files(site):
+    """The files the worker keeps from its install on: all but the simulator's."""
+    return [f for f in all_files(site) if not f.startswith(ENGINE_DIR + "/")]
+
+
+def files_digest(site, files, seed=b""):
+    """16 hex digits from the names and contents of FILES (and SEED)."""
+    digest = hashlib.sha256(seed)
     for rel in files:
         digest.update(rel.encode() + b"\0")
         with open(os.path.join(site, rel), "rb") as f:
             digest.update(hashlib.sha256(f.read()).digest())
+    return digest.hexdigest()[:16]
+
+
+def make_worker(site, template):
+    """Writes SITE/sw.js from TEMPLATE with the site's files and a version made from their names
+    and contents; leaves it alone when nothing changed, so the browser keeps its cache."""
+    files = site_files(site)
+    engine = [f for f in all_files(site) if f not in files]
+    with open(template, encoding="utf-8") as f:
+        text = f.read()
     # The page is asked for by its folder as well as by name.
     urls = (["./"] if "index.html" in files else []) + files
-    text = text.replace("@VERSION@", digest.hexdigest()[:16])
+    text = text.replace("@VERSION@", files_digest(site, files, text.encode()))
+    text = text.replace("@ENGINE_VERSION@", files_digest(site, engine))
+    text = text.replace("@ENGINE_DIR@", ENGINE_DIR)
     text = text.replace("@FILES@", json.dumps(urls, indent=2))
     target = os.path.join(site, "sw.js")
     if os.path.exists(target):
@@ -135,6 +155,28 @@ def make_worker(site, template):
         f.write(text)
 
 
+def make_notices(source, target, licenses="/usr/share/common-licenses"):
+    """Writes TARGET from SOURCE with each line `@LICENSE-TEXT NAME@` replaced by the full text
+    of the licence NAME from LICENSES (Debian's common licences)."""
+    with open(source, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    out = []
+    for line in lines:
+        m = re.fullmatch(r"@LICENSE-TEXT (\S+)@", line)
+        if not m:
+            out.append(line)
+            continue
+        path = os.path.join(licenses, m.group(1))
+        if not os.path.isfile(path):
+            sys.exit(f"{source}: no text of the licence {m.group(1)} in {licenses}")
+        with open(path, encoding="utf-8") as f:
+            text = f.read().strip("\n")
+        out += ["-" * 98, f"{m.group(1)}: the full text", "-" * 98, "", text]
+    os.makedirs(os.path.dirname(target) or ".", exist_ok=True)
+    with open(target, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main(argv):
     if len(argv) == 7 and argv[1] == "fonts":
         make_fonts(*argv[2:])
@@ -142,6 +184,8 @@ def main(argv):
         make_icons(*argv[2:])
     elif len(argv) == 4 and argv[1] == "worker":
         make_worker(*argv[2:])
+    elif len(argv) in (4, 5) and argv[1] == "notices":
+        make_notices(*argv[2:])
     else:
         sys.exit(__doc__)
 

@@ -2,9 +2,15 @@
 // it, so the page works offline once it has been loaded. The build writes the list of files and a
 // version made from their contents; a new build's worker fills a new cache, takes over and drops
 // the old one. Requests to other origins are not touched.
+//
+// The simulator's folder is not in the list: it is large and loaded only for the page's first
+// simulation. The worker keeps it when it is first fetched, in a cache named by its own version,
+// which a new build of the rest of the site leaves alone.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 const CACHE = `timer555-${VERSION}`;
+const ENGINE_DIR = new URL('@ENGINE_DIR@/', self.location.href).href;
+const ENGINE_CACHE = `timer555-engine-@ENGINE_VERSION@`;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -19,7 +25,9 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const key of await caches.keys()) {
-      if (key.startsWith('timer555-') && key !== CACHE) await caches.delete(key);
+      if (key.startsWith('timer555-') && key !== CACHE && key !== ENGINE_CACHE) {
+        await caches.delete(key);
+      }
     }
     await self.clients.claim();
   })());
@@ -28,6 +36,10 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  if (request.url.startsWith(ENGINE_DIR)) {
+    event.respondWith(engineFile(request));
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page itself is the same file whatever its query says.
@@ -43,3 +55,14 @@ self.addEventListener('fetch', (event) => {
     }
   })());
 });
+
+// A file of the simulator: from its cache, else from the server (checked with it, so that an
+// older copy in the browser's own cache does not come back), kept when it came whole.
+async function engineFile(request) {
+  const cache = await caches.open(ENGINE_CACHE);
+  const cached = await cache.match(request, { ignoreSearch: true });
+  if (cached) return cached;
+  const response = await fetch(request.url, { cache: 'no-cache', credentials: 'same-origin' });
+  if (response.status === 200) await cache.put(request, response.clone());
+  return response;
+}

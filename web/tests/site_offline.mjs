@@ -1,12 +1,14 @@
 // The served site in Debian's Chromium: it loads from its own origin only, its fonts load, its
-// manifest makes it installable, and once loaded it works with the network gone; a new build's
-// worker replaces the old cache.
+// manifest makes it installable, and once loaded it works with the network gone; the simulator is
+// not loaded with the page, but kept once fetched; a new build's worker replaces the old cache
+// and keeps the simulator's.
 //
 //   node site_offline.mjs SITE_DIR PYTHON SITE_ASSETS_PY WORKER_TEMPLATE
 //
 // The site is copied to a folder of its own, so that the test can make a new build of it there.
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -17,6 +19,19 @@ import { chromiumOptions, serve } from './chromium.mjs';
 const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
 const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
 cpSync(siteDir, dir, { recursive: true });
+
+// The simulator, as the page's worker imports it.
+const ENGINE = 'engine/eecircuit-engine.mjs';
+assert.ok(existsSync(join(dir, ENGINE)), `the site has no ${ENGINE}: run \`npm ci\` in web/`);
+const engineDigest = createHash('sha256').update(readFileSync(join(dir, ENGINE))).digest('hex');
+
+// The SHA-256 of a file of the site as the page fetches it.
+const fetchedDigest = (page, file) => page.evaluate(async (file) => {
+  const response = await fetch(file);
+  if (!response.ok) return `${file}: ${response.status}`;
+  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+  return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+}, file);
 
 // Rewrites the copy's service worker, as the build does after any change to the site.
 const rebuildWorker = () => execFileSync(python, [siteAssets, 'worker', dir, workerTemplate]);
@@ -31,9 +46,21 @@ async function pageWorks(page) {
 let server;
 let url;
 const profiles = [];
+// The paths the server has answered GET requests for, from the page and its worker alike, and
+// a way to wait until its log has shown one.
+const served = [];
+const onServed = [];
+const servedSoon = (check) => new Promise((done) => {
+  const waiter = () => check() && done();
+  onServed.push(waiter);
+  waiter();
+});
 
 before(async () => {
-  ({ server, url } = await serve(dir));
+  ({ server, url } = await serve(dir, (method, path) => {
+    if (method === 'GET') served.push(path);
+    for (const waiter of onServed) waiter();
+  }));
   url += '/';
 });
 
@@ -119,10 +146,33 @@ test('once loaded, the page works offline', async () => {
   await context.close();
 });
 
+test('the simulator is not loaded with the page, but once fetched it is offline too', async () => {
+  const { context, page, requests } = await loadedPage();
+  const servedEngine = () => served.filter((path) => path.startsWith('/engine/'));
+  assert.deepEqual(requests.filter((r) => r.includes('/engine/')), []);
+  assert.deepEqual(servedEngine(), [], 'the simulator was loaded with the page');
+  const cachedEngine = () => page.evaluate((file) => caches.match(file).then((r) => !!r), ENGINE);
+  assert.equal(await cachedEngine(), false, 'the worker cached the simulator at its install');
+  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  await servedSoon(() => servedEngine().length > 0);
+  assert.deepEqual(servedEngine(), [`/${ENGINE}`]);
+  assert.equal(await cachedEngine(), true);
+  await context.setOffline(true);
+  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  await context.close();
+});
+
 test('a new build replaces the old cache', async () => {
   const { context, page } = await loadedPage();
   const cacheNames = () => page.evaluate(() => caches.keys());
-  const [first] = await cacheNames();
+  // The simulator fetched once, in a cache of its own.
+  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  const isEngine = (name) => name.startsWith('timer555-engine-');
+  const before = await cacheNames();
+  assert.equal(before.length, 2);
+  const engineCache = before.find(isEngine);
+  const first = before.find((name) => !isEngine(name));
+  assert.ok(engineCache && first, `caches: ${before}`);
   const stylesheet = join(dir, 'fonts', 'fonts.css');
   const oldStylesheet = readFileSync(stylesheet, 'utf8');
   writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
@@ -141,13 +191,16 @@ test('a new build replaces the old cache', async () => {
         () => worker.state === 'activated' && done()));
     }
   });
+  // The site's cache is new, the simulator's is kept.
   const names = await cacheNames();
-  assert.equal(names.length, 1);
-  assert.notEqual(names[0], first);
+  assert.equal(names.length, 2);
+  assert.equal(names.find(isEngine), engineCache);
+  assert.notEqual(names.find((name) => !isEngine(name)), first);
   await context.setOffline(true);
   const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
   assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
   assert.equal(await offline('fonts/fonts.css'), `${oldStylesheet}/* the next build */\n`);
+  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
   await context.close();
   rmSync(join(dir, 'icons', 'new-build.txt'));
   writeFileSync(stylesheet, oldStylesheet);

@@ -223,6 +223,61 @@ describe('the Simulation view', () => {
     await page.context().close();
   });
 
+  test('standard parts: the nearest E24 pair, applied and simulated again', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    await page.selectOption('#sim-series', 'E24');
+    await page.click('#sim-standard');
+    await page.waitForFunction(() => window.timer555Page.simulation().task === '', null,
+                               { timeout: 60000 });
+    const text = await page.textContent('#sim-parts');
+    const pair = /^E24: R1 = ([\d.]+) ?(K?), R2 = ([\d.]+) ?(K?)\n/.exec(text);
+    assert.ok(pair, text);
+    const ohms = (number, k) => Number(number) * (k ? 1000 : 1);
+    const [r1, r2] = [ohms(pair[1], pair[2]), ohms(pair[3], pair[4])];
+    assert.equal(await page.isEnabled('#sim-standard-apply'), true);
+    await page.click('#sim-standard-apply');
+    await page.waitForFunction((want) => {
+      const v = window.timer555Page.simulation();
+      return v.task === '' && v.figures !== null && Math.abs(v.figures.r1 - want) < 1e-6;
+    }, r1, { timeout: 60000 });
+    const applied = await view(page);
+    assert.ok(Math.abs(applied.figures.r2 - r2) < 1e-6, `R2 ${applied.figures.r2}, want ${r2}`);
+    assert.equal(applied.figures.ok, true, applied.status);
+    await page.context().close();
+  });
+
+  test('a supply outside the model\'s range is refused without a run', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    await page.fill('#sim-supply', '50');
+    await page.dispatchEvent('#sim-supply', 'change');
+    const refused = await view(page);
+    assert.equal(refused.task, '');
+    assert.equal(refused.figures, null);
+    assert.equal(refused.status,
+                 'Supply out of range: the bipolar timer works from 4.5 to 18 V.');
+    assert.equal(await page.isEnabled('#sim-compensate'), false);
+    await page.context().close();
+  });
+
+  test('a spread cancelled stops, and the next simulation works', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    await page.click('#sim-spread');
+    assert.equal(await page.isVisible('#sim-spread-cancel'), true);
+    await page.click('#sim-spread-cancel');
+    const cancelled = await view(page);
+    assert.equal(cancelled.task, '');
+    assert.equal(cancelled.parts, 'The spread was cancelled.');
+    assert.equal(cancelled.hasSpread, false);
+    assert.equal(await page.isVisible('#sim-progress'), false);
+    await page.selectOption('#sim-model', 'cmos');
+    const again = await settled(page);
+    assert.equal(again.figures.ok, true, again.status);
+    await page.context().close();
+  });
+
   test('the parts list downloads as CSV', async () => {
     const page = await calculated(1, '1000', '75');
     await simulateFromVout(page);

@@ -312,7 +312,9 @@ val SimPage::View() const {
                                : compensation_text_);
   view.set("parts", parts_text_.empty() ? std::string(kPartsIntroText) : parts_text_);
   view.set("canSimulate", simulable);
-  view.set("canCompensate", simulable && !(task_ && task_->kind == Task::Kind::Compensation));
+  // The page has one simulator: an action waits until the task running has finished (a change
+  // of the design, the model or the supply replaces it).
+  view.set("canCompensate", simulable && !task_);
   view.set("canApply", simulable && compensation_ && compensation_->ok() && compensation_->met);
   view.set("canApplyStandard", simulable && standard_ && standard_->ok() && standard_->found);
   view.set("hasSpread", spread_.has_value());

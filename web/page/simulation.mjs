@@ -144,8 +144,8 @@ export class SimulationView {
       Number($('sim-r-tolerance').value), Number($('sim-c-tolerance').value), 200)));
     $('sim-spread-cancel').addEventListener('click', () => {
       this.generation++;
+      this.stopBatches();
       this.sim.cancel();
-      this.simulator.stop();
       this.render(this.sim.view());
     });
     $('sim-parts-list').addEventListener('click', () => {
@@ -173,10 +173,18 @@ export class SimulationView {
     if (!wasOpen) this.designChanged();
   }
 
+  // A batch of a search or a spread may take the simulator for many seconds: the task that
+  // replaces it, or the closing of the view, ends the worker instead of waiting.
+  stopBatches() {
+    const task = this.sim.view().task;
+    if (task === 'spread' || task === 'standard') this.simulator.stop();
+  }
+
   close() {
     // Nothing runs for a closed view; opening it again simulates the design of that moment.
     this.open = false;
     this.generation++;
+    this.stopBatches();
     this.sim.cancel();
     $('sim-view').hidden = true;
   }
@@ -196,6 +204,7 @@ export class SimulationView {
 
   // Starts a task of the module (replacing the one running) and drives its runs.
   start(action) {
+    this.stopBatches();
     const generation = ++this.generation;
     this.histogram = false;
     this.render(action());

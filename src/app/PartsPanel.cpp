@@ -11,26 +11,18 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <cmath>
 #include <string>
 
 #include "app/ErrorReport.h"
 #include "render/ImageCanvas.h"
 #include "sim/Histogram.h"
+#include "sim/SimulationTexts.h"
 
 namespace t555 {
 namespace {
 
-constexpr const char* kSearching = "Simulating the nearest standard values\u2026";
-
 QString Text(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-QString Signed(const std::optional<double>& percent) {
-  if (!percent) return QStringLiteral("\u2013");
-  const double p = std::abs(*percent) < 0.005 ? 0.0 : *percent;
-  return QString::asprintf("%+.2f %%", p);
 }
 
 QDoubleSpinBox* PercentBox(double value, QWidget* parent) {
@@ -41,37 +33,6 @@ QDoubleSpinBox* PercentBox(double value, QWidget* parent) {
   box->setSuffix(QStringLiteral(" %"));
   box->setValue(value);
   return box;
-}
-
-QString StandardText(const sim::StandardParts& p) {
-  if (!p.ok() || !p.found) return Text(p.message);
-  QString text = QStringLiteral("%1: R1 = %2")
-                     .arg(Text(std::string(SeriesName(p.series))), Text(sim::ResistanceText(p.r1)));
-  if (p.r2) text += QStringLiteral(", R2 = %1").arg(Text(sim::ResistanceText(*p.r2)));
-  if (p.simulated.pulse_length) {
-    return text + QStringLiteral("\nsimulated pulse %1 (%2)")
-                      .arg(Text(sim::SpreadValueText(*p.simulated.pulse_length, false)),
-                           Signed(p.error_percent.pulse_length));
-  }
-  return text + QStringLiteral("\nsimulated %1 (%2), duty %3 % (%4)")
-                    .arg(Text(sim::SpreadValueText(*p.simulated.frequency, true)),
-                         Signed(p.error_percent.frequency),
-                         QString::number(100.0 * *p.simulated.duty_cycle, 'f', 2),
-                         Signed(p.error_percent.duty_cycle));
-}
-
-QString SpreadText(const sim::SpreadResult& r) {
-  if (!r.ok()) return Text(r.message);
-  const sim::SpreadSummary& s = r.summary;
-  const bool frequency = s.histogram_of_frequency;
-  const std::optional<sim::Percentiles>& p = frequency ? s.frequency : s.pulse_length;
-  if (!p) return QStringLiteral("No sample gave output edges.");
-  const auto value = [frequency](double v) { return Text(sim::SpreadValueText(v, frequency)); };
-  return QStringLiteral("Spread of %1: 5 % %2, 50 % %3, 95 % %4\n%5 % within \u00b1%6 %")
-      .arg(s.samples)
-      .arg(value(p->p5), value(p->p50), value(p->p95))
-      .arg(QString::number(100.0 * s.accepted_share, 'f', 1))
-      .arg(s.settings.accept_percent);
 }
 
 }  // namespace
@@ -198,9 +159,7 @@ void PartsPanel::Clear() {
   spread_.reset();
   progress_->setRange(0, 1);
   progress_->setValue(0);
-  result_text_->setText(
-      QStringLiteral("Standard parts finds the simulated pair of the series nearest the request; "
-                     "Spread simulates the parts within their tolerances."));
+  result_text_->setText(Text(sim::kPartsIntroText));
   UpdateActions();
 }
 
@@ -216,7 +175,7 @@ sim::SimRequest PartsPanel::Built() const {
 void PartsPanel::StartStandard() {
   if (!request_ || !sim::CheckRequest(*request_).empty()) return;
   standard_.reset();
-  result_text_->setText(QString::fromUtf8(kSearching));
+  result_text_->setText(QString::fromUtf8(sim::kStandardSearchingText));
   // From the compensated values when there are some, else from the design's.
   job_.StartStandardParts(compensated_.value_or(*request_),
                           static_cast<Series>(series_box_->currentData().toInt()));
@@ -229,7 +188,7 @@ void PartsPanel::StartSpread() {
   const sim::SpreadSettings settings = Settings();
   progress_->setRange(0, static_cast<int>(settings.samples));
   progress_->setValue(0);
-  result_text_->setText(QStringLiteral("Spreading %1 samples\u2026").arg(settings.samples));
+  result_text_->setText(Text(sim::SpreadingText(settings.samples)));
   job_.StartSpread(Built(), settings);
   UpdateActions();
 }
@@ -237,20 +196,20 @@ void PartsPanel::StartSpread() {
 void PartsPanel::CancelSpread() {
   job_.CancelSpread();
   progress_->setValue(0);
-  result_text_->setText(QStringLiteral("The spread was cancelled."));
+  result_text_->setText(Text(sim::kSpreadCancelledText));
   UpdateActions();
 }
 
 void PartsPanel::ShowStandard(const sim::StandardParts& parts) {
   standard_ = parts;
-  result_text_->setText(StandardText(parts));
+  result_text_->setText(Text(sim::StandardPartsText(parts)));
   UpdateActions();
   emit StandardPartsShown();
 }
 
 void PartsPanel::ShowSpread(const sim::SpreadResult& spread) {
   spread_ = spread;
-  result_text_->setText(SpreadText(spread));
+  result_text_->setText(Text(sim::SpreadText(spread)));
   if (spread.ok()) progress_->setValue(progress_->maximum());
   UpdateActions();
   emit SpreadShown(spread);
@@ -266,7 +225,7 @@ bool PartsPanel::SavePartsList(const QString& path) {
     ReportError("The parts list could not be written to " + path.toStdString() + ".");
     return false;
   }
-  result_text_->setText(QStringLiteral("Parts list saved to %1.").arg(path));
+  result_text_->setText(Text(sim::PartsListSavedText(path.toStdString())));
   return true;
 }
 

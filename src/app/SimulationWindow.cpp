@@ -12,119 +12,21 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <array>
-#include <cmath>
 #include <string>
 
 #include "app/PartsPanel.h"
-#include "core/Engineering.h"
+#include "core/Timing.h"
 #include "render/ImageCanvas.h"
 #include "sim/Plot.h"
+#include "sim/SimulationTexts.h"
 
 namespace t555 {
 namespace {
 
-constexpr const char* kNoDesign =
-    "No design to simulate: calculate a design in the main window, then its simulation follows.";
-constexpr const char* kSimulating = "Simulating\u2026";
-constexpr const char* kCompensating = "Compensating\u2026";
-
-// A value with an SI prefix and four or five significant digits: "999.24 Hz", "750.1 µs".
-QString SiText(double value, const char* unit) {
-  struct Prefix {
-    double factor;
-    const char* text;
-  };
-  static constexpr std::array<Prefix, 8> kPrefixes = {{{1e9, "G"},
-                                                       {1e6, "M"},
-                                                       {1e3, "k"},
-                                                       {1.0, ""},
-                                                       {1e-3, "m"},
-                                                       {1e-6, "\u00b5"},
-                                                       {1e-9, "n"},
-                                                       {1e-12, "p"}}};
-  const double magnitude = std::fabs(value);
-  const Prefix* chosen = &kPrefixes.back();
-  for (const Prefix& prefix : kPrefixes) {
-    if (magnitude >= prefix.factor) {
-      chosen = &prefix;
-      break;
-    }
-  }
-  return QStringLiteral("%1 %2%3").arg(QString::number(value / chosen->factor, 'g', 5),
-                                       QString::fromUtf8(chosen->text), QString::fromLatin1(unit));
-}
-
-QString PercentText(double fraction) {
-  return QString::number(fraction * 100.0, 'f', 2) + QStringLiteral(" %");
-}
-
-QString ErrorText(double percent) {
-  if (std::fabs(percent) < 0.005) percent = 0.0;  // no "-0.00"
-  return QString::asprintf("%+.2f %%", percent);
-}
-
-QString Ohms(double ohms) {
-  return QString::fromStdString(TrimLeadingBlanks(FormatResistance(ohms)));
-}
-
-// One row of the table: its name, how its values read, and where each figure comes from.
-struct Row {
-  const char* name;
-  QString (*text)(double);
-  std::optional<double> ideal;
-  std::optional<double> simulated;
-  std::optional<double> error;
-};
-
-QString Seconds(double s) {
-  return SiText(s, "s");
-}
-QString Hertz(double hz) {
-  return SiText(hz, "Hz");
-}
-
-std::vector<Row> RowsOf(const sim::SimResult& result) {
-  const sim::TimingFigures& ideal = result.ideal;
-  const sim::TimingFigures& simulated = result.simulated;
-  const sim::TimingFigures& error = result.error_percent;
-  if (result.request.mode == 4) {
-    return {
-        {"Pulse length", Seconds, ideal.pulse_length, simulated.pulse_length, error.pulse_length}};
-  }
-  const std::optional<double> first_ideal = sim::IdealFirstHighTime(result.request);
-  std::optional<double> first_error;
-  if (first_ideal && result.first_high_time && *first_ideal > 0.0) {
-    first_error = (*result.first_high_time / *first_ideal - 1.0) * 100.0;
-  }
-  return {
-      {"Frequency", Hertz, ideal.frequency, simulated.frequency, error.frequency},
-      {"Duty cycle", PercentText, ideal.duty_cycle, simulated.duty_cycle, error.duty_cycle},
-      {"High time", Seconds, ideal.high_time, simulated.high_time, error.high_time},
-      {"Low time", Seconds, ideal.low_time, simulated.low_time, error.low_time},
-      {"First high time", Seconds, first_ideal, result.first_high_time, first_error},
-  };
-}
-
-// "Request: 1 kHz, duty cycle 25 %; simulated +0.21 %, -0.40 %": what was asked for, beside the
-// table's formulas of the present values.
-QString RequestText(const sim::SimResult& result) {
-  const sim::TimingFigures wanted = sim::RequestedFigures(result.request);
-  const sim::TimingFigures& got = result.simulated;
-  const auto error = [](const std::optional<double>& g, const std::optional<double>& w) {
-    return g && w ? ErrorText((*g / *w - 1.0) * 100.0) : QStringLiteral("\u2013");
-  };
-  if (wanted.pulse_length) {
-    return QStringLiteral("Request: pulse %1; simulated %2")
-        .arg(Seconds(*wanted.pulse_length), error(got.pulse_length, wanted.pulse_length));
-  }
-  if (!wanted.frequency || !wanted.duty_cycle) return {};
-  return QStringLiteral("Request: %1, duty cycle %2; simulated %3, %4")
-      .arg(Hertz(*wanted.frequency), PercentText(*wanted.duty_cycle),
-           error(got.frequency, wanted.frequency), error(got.duty_cycle, wanted.duty_cycle));
+QString Text(const std::string& text) {
+  return QString::fromStdString(text);
 }
 
 QTableWidgetItem* Cell(const QString& text, bool right_aligned) {
@@ -272,12 +174,12 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
   ClearFigures();
   ClearCompensation();
-  status_->setText(QString::fromLatin1(kNoDesign));
+  status_->setText(QString::fromLatin1(sim::kNoDesignText));
   UpdateActions();
 }
 
 const char* SimulationWindow::NoDesignText() {
-  return kNoDesign;
+  return sim::kNoDesignText;
 }
 
 std::optional<sim::SimRequest> SimulationWindow::CurrentRequest() const {
@@ -311,11 +213,11 @@ void SimulationWindow::Rerun() {
   const std::optional<sim::SimRequest> request = CurrentRequest();
   parts_->SetRequest(request);
   if (!request) {
-    status_->setText(QString::fromLatin1(kNoDesign));
+    status_->setText(QString::fromLatin1(sim::kNoDesignText));
   } else if (const std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
     status_->setText(QString::fromStdString(refusal));
   } else {
-    status_->setText(QString::fromUtf8(kSimulating));
+    status_->setText(QString::fromUtf8(sim::kSimulatingText));
     job_.StartSimulation(*request);
   }
   UpdateActions();
@@ -325,7 +227,7 @@ void SimulationWindow::StartCompensation() {
   const std::optional<sim::SimRequest> request = CurrentRequest();
   if (!request || !sim::CheckRequest(*request).empty()) return;
   ClearCompensation();
-  compensation_text_->setText(QString::fromUtf8(kCompensating));
+  compensation_text_->setText(QString::fromUtf8(sim::kCompensatingText));
   // The shown simulation is of the current request (a change of the request clears it), so the
   // compensation starts from it instead of running it again.
   job_.StartCompensation(*request, shown_ && shown_->ok() ? shown_ : std::nullopt);
@@ -343,80 +245,38 @@ void SimulationWindow::ClearFigures() {
 
 void SimulationWindow::ClearCompensation() {
   compensated_.reset();
-  // The one-shot times with R1 alone.
-  const QString resistors =
-      design_ && design_->mode == 4 ? QStringLiteral("R1") : QStringLiteral("R1 and R2");
-  compensation_text_->setText(QStringLiteral("Compensate keeps C1 and adjusts %1 until the "
-                                             "simulated circuit meets the request.")
-                                  .arg(resistors));
-  compensate_button_->setToolTip(QStringLiteral("Adjust %1, keeping C1, until the simulated "
-                                                "circuit meets the request within 0.5 %")
-                                     .arg(resistors));
-  apply_button_->setToolTip(
-      QStringLiteral("Store the compensated %1 in the design").arg(resistors));
+  const sim::CompensationIntro intro =
+      sim::CompensationIntroTexts(design_ ? design_->mode : ModeAstableAbove50);
+  compensation_text_->setText(Text(intro.text));
+  compensate_button_->setToolTip(Text(intro.compensate_tooltip));
+  apply_button_->setToolTip(Text(intro.apply_tooltip));
 }
 
 void SimulationWindow::ShowResult(const sim::SimResult& result) {
   shown_ = result;
-  const std::vector<Row> rows = RowsOf(result);
+  const std::vector<sim::FigureRow> rows = sim::FigureRows(result);
   table_->setRowCount(static_cast<int>(rows.size()));
-  const QString none = QStringLiteral("\u2013");
   for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const Row& row = rows[static_cast<std::size_t>(i)];
-    table_->setVerticalHeaderItem(i, Cell(QString::fromLatin1(row.name), false));
-    table_->setItem(i, kIdealColumn, Cell(row.ideal ? row.text(*row.ideal) : none, true));
-    table_->setItem(i, kSimulatedColumn,
-                    Cell(row.simulated ? row.text(*row.simulated) : none, true));
-    table_->setItem(i, kErrorColumn, Cell(row.error ? ErrorText(*row.error) : none, true));
+    const sim::FigureRow& row = rows[static_cast<std::size_t>(i)];
+    table_->setVerticalHeaderItem(i, Cell(Text(row.name), false));
+    table_->setItem(i, kIdealColumn, Cell(Text(row.ideal), true));
+    table_->setItem(i, kSimulatedColumn, Cell(Text(row.simulated), true));
+    table_->setItem(i, kErrorColumn, Cell(Text(row.error), true));
   }
   plot_->SetWave(result.wave, result.request.vcc);
-  request_line_->setText(result.ok() ? RequestText(result) : QString());
-
-  QStringList lines;
-  if (!result.ok() || result.no_oscillation) {
-    lines << QString::fromStdString(result.message);
-  } else {
-    lines << QStringLiteral("Simulated with the %1 timer model at %2 V: %3 time points.")
-                 .arg(QString::fromStdString(std::string(sim::ModelName(result.request.model))),
-                      QString::number(result.request.vcc, 'g', 4))
-                 .arg(result.time_points);
-  }
-  for (const std::string& warning : result.warnings) lines << QString::fromStdString(warning);
-  status_->setText(lines.join(QLatin1Char('\n')));
+  request_line_->setText(Text(sim::RequestLine(result)));
+  status_->setText(Text(sim::StatusText(result)));
   UpdateActions();
   emit SimulationShown();
 }
 
 void SimulationWindow::ShowCompensation(const sim::Compensation& compensation) {
   compensated_.reset();
-  const bool astable = compensation.result.request.mode != 4;
-  QString text;
-  if (!compensation.ok()) {
-    text = QString::fromStdString(compensation.message);
-  } else if (!compensation.met) {
-    text = compensation.impossible.empty()
-               ? QStringLiteral("No resistance met the request within %1 % in %2 simulations.")
-                     .arg(sim::kCompensationTolerancePercent)
-                     .arg(compensation.runs)
-               : QString::fromStdString(compensation.impossible);
-    if (compensation.closest) {
-      text += QStringLiteral("\nClosest: R1 = %1").arg(Ohms(compensation.r1));
-      if (astable) text += QStringLiteral(", R2 = %1").arg(Ohms(compensation.r2));
-    }
-  } else {
+  if (compensation.ok() && compensation.met) {
     compensated_ = compensation;
     parts_->SetCompensated(compensation.r1, compensation.r2);
-    text = QStringLiteral("Compensated: R1 = %1").arg(Ohms(compensation.r1));
-    if (astable) text += QStringLiteral(", R2 = %1").arg(Ohms(compensation.r2));
-    text += QStringLiteral(" (C1 = %1 kept; %2 simulations)")
-                .arg(QString::fromStdString(FormatCapacitance(compensation.c1)))
-                .arg(compensation.runs);
-    for (const sim::StandardPair& pair : compensation.standard) {
-      text += QStringLiteral("\nNearest %1: R1 = %2")
-                  .arg(QString::fromStdString(std::string(SeriesName(pair.series))), Ohms(pair.r1));
-      if (pair.r2) text += QStringLiteral(", R2 = %1").arg(Ohms(*pair.r2));
-    }
   }
+  const QString text = Text(sim::CompensationText(compensation));
   compensation_text_->setText(text);
   UpdateActions();
   emit CompensationShown();

@@ -28,8 +28,10 @@ namespace t555::sim {
 // One simulator run a stepper asks for.
 struct RunJob {
   std::string deck;  // the whole deck
-  bool control =
-      false;  // the deck runs its own control block (a batch); only its printed output is read
+  // The deck runs its own control block (a batch): only its printed output is read (see
+  // ReadBatchRun). Otherwise a transient deck whose vectors time, v(out) and v(cap) are read (see
+  // FinishTransientRun).
+  bool control = false;
   double stop_time = 0.0;  // a transient deck: the run must reach this time (s)
   // How long the whole run may take before the shell stops it and reports RunStatus::TimedOut (a
   // batch: the single run's limit once for each set of values in it).

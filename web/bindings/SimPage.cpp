@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "SimTexts.h"
 #include "sim/Histogram.h"
 #include "sim/PartsList.h"
 #include "sim/Plot.h"
+#include "sim/SimulationTexts.h"
 #include "sim/Steps.h"
 
 namespace t555::web {
@@ -106,7 +106,7 @@ void SimPage::Clear() {
 }
 
 void SimPage::Cancel() {
-  if (task_ && task_->kind == Task::Kind::Spread) parts_text_ = kSpreadCancelledText;
+  if (task_ && task_->kind == Task::Kind::Spread) parts_text_ = sim::kSpreadCancelledText;
   task_.reset();
 }
 
@@ -114,11 +114,11 @@ val SimPage::Simulate() {
   Clear();
   const std::optional<sim::SimRequest> request = Request();
   if (!request) {
-    status_ = kNoDesignText;
+    status_ = sim::kNoDesignText;
   } else if (std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
     status_ = std::move(refusal);
   } else {
-    status_ = kSimulatingText;
+    status_ = sim::kSimulatingText;
     task_ = std::make_unique<Task>();
     task_->kind = Task::Kind::Simulation;
     task_->request = *request;
@@ -131,7 +131,7 @@ val SimPage::Compensate() {
   const std::optional<sim::SimRequest> request = Request();
   if (!request || !sim::CheckRequest(*request).empty()) return View();
   compensation_.reset();
-  compensation_text_ = kCompensatingText;
+  compensation_text_ = sim::kCompensatingText;
   task_ = std::make_unique<Task>();
   task_->kind = Task::Kind::Compensation;
   task_->request = *request;
@@ -156,7 +156,7 @@ val SimPage::StandardParts(const std::string& series) {
     start.r2 = compensation_->r2;
   }
   standard_.reset();
-  parts_text_ = kSearchingText;
+  parts_text_ = sim::kStandardSearchingText;
   task_ = std::make_unique<Task>();
   task_->kind = Task::Kind::Standard;
   task_->request = *request;
@@ -176,7 +176,7 @@ val SimPage::Spread(double r_tolerance, double c_tolerance, int samples) {
     parts_text_ = std::move(refusal);
     return View();
   }
-  parts_text_ = SpreadRunningText(settings.samples);
+  parts_text_ = sim::SpreadingText(settings.samples);
   task_ = std::make_unique<Task>();
   task_->kind = Task::Kind::Spread;
   task_->request = *request;
@@ -225,7 +225,7 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
       task_->simulation->Take(run);
       if (task_->simulation->Finished()) {
         shown_ = task_->simulation->Result();
-        status_ = StatusText(*shown_);
+        status_ = sim::StatusText(*shown_);
         task_.reset();
       }
       break;
@@ -233,7 +233,7 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
       task_->compensation->Take(run);
       if (task_->compensation->Finished()) {
         compensation_ = task_->compensation->Result();
-        compensation_text_ = CompensationText(*compensation_);
+        compensation_text_ = sim::CompensationText(*compensation_);
         task_.reset();
       }
       break;
@@ -251,10 +251,10 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
       if (!batches->Finished()) break;
       if (task_->standard) {
         standard_ = task_->standard->Best();
-        parts_text_ = StandardPartsText(*standard_);
+        parts_text_ = sim::StandardPartsText(*standard_);
       } else {
         spread_ = task_->spread->Summary();
-        parts_text_ = SpreadText(*spread_);
+        parts_text_ = sim::SpreadText(sim::SpreadResult{sim::RunStatus::Ok, {}, *spread_, {}, {}});
       }
       task_.reset();
       break;
@@ -293,7 +293,7 @@ val SimPage::View() const {
   view.set("total", static_cast<double>(total));
   val rows = val::array();
   if (shown_) {
-    for (const TableRow& row : TableRows(*shown_)) {
+    for (const sim::FigureRow& row : sim::FigureRows(*shown_)) {
       val r = val::object();
       r.set("name", row.name);
       r.set("ideal", row.ideal);
@@ -303,14 +303,15 @@ val SimPage::View() const {
     }
   }
   view.set("rows", rows);
-  view.set("request", shown_ && shown_->ok() ? RequestText(*shown_) : std::string());
+  view.set("request", shown_ && shown_->ok() ? sim::RequestLine(*shown_) : std::string());
   view.set("status", status_);
   const std::optional<sim::SimRequest> request = Request();
   const bool simulable = request && sim::CheckRequest(*request).empty();
-  view.set("compensation", compensation_text_.empty() && design_
-                               ? CompensationIntroText(design_->mode)
-                               : compensation_text_);
-  view.set("parts", parts_text_.empty() ? std::string(kPartsIntroText) : parts_text_);
+  const sim::CompensationIntro intro = sim::CompensationIntroTexts(design_ ? design_->mode : 1);
+  view.set("compensation", compensation_text_.empty() && design_ ? intro.text : compensation_text_);
+  view.set("compensateTooltip", intro.compensate_tooltip);
+  view.set("applyTooltip", intro.apply_tooltip);
+  view.set("parts", parts_text_.empty() ? std::string(sim::kPartsIntroText) : parts_text_);
   view.set("canSimulate", simulable);
   // The page has one simulator: an action waits until the task running has finished (a change
   // of the design, the model or the supply replaces it).

@@ -270,6 +270,8 @@ export class SimulationView {
     $('sim-compensation').textContent = view.compensation;
     $('sim-parts').textContent = view.parts;
     $('sim-compensate').disabled = !view.canCompensate;
+    $('sim-compensate').title = view.compensateTooltip;
+    $('sim-apply').title = view.applyTooltip;
     $('sim-apply').disabled = !view.canApply;
     $('sim-standard').disabled = !view.canSimulate || busy;
     $('sim-standard-apply').disabled = !view.canApplyStandard;

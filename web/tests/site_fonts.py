@@ -17,6 +17,10 @@ from fontTools.ttLib import TTFont
 SITE, SOURCE = sys.argv[1], sys.argv[2]
 # The libraries whose texts reach a page: everything but the Qt shell and the command-line tool.
 CORE_DIRS = ("core", "data", "draw", "raster", "sim", "window")
+# Texts of the core that the shells show in their own widgets (the desktop's labels, the page's
+# HTML), in the system's faces: the core never paints them.
+SHELL_TEXTS = {os.path.join("src", "sim", "SimulationTexts.cpp"),
+               os.path.join("src", "sim", "SimulationTexts.h")}
 FACES = ("ComicNeue-Regular.woff2", "ComicNeue-Bold.woff2", "osifont.woff2")
 
 SIMPLE_ESCAPES = {"n": 10, "t": 9, "r": 13, "a": 7, "b": 8, "f": 12, "v": 11, "0": 0}
@@ -80,6 +84,8 @@ def core_characters():
                 if not name.endswith((".cpp", ".h")):
                     continue
                 path = os.path.join(root, name)
+                if os.path.relpath(path, SOURCE) in SHELL_TEXTS:
+                    continue
                 with open(path, encoding="utf-8") as f:
                     for literal in literal_texts(f.read()):
                         for ch in literal:

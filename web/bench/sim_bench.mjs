@@ -100,7 +100,8 @@ try {
   server.kill();
 }
 
-const ms = (values) => `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
+const ms = (values) =>
+  `${median(values).toFixed(0)} ms (runs: ${values.map((v) => v.toFixed(0)).join(', ')})`;
 console.log(`first simulation, simulator start included: ${ms(first)}`);
 console.log(`later simulation: ${ms(later)}`);
 console.log(`spread of 200 samples: ${ms(spread)}; progress steps shown: ${steps.join(', ')}`);

@@ -7,7 +7,8 @@ const $ = (id) => document.getElementById(id);
 
 // The worker's answers that ngspice gives for a deck driven by its own control block, which has
 // no analysis of its own: they say nothing about the runs.
-const kControlNoise = [/^Warning: No job \(tran, ac, op etc\.\) defined:?/, /run simulation not started/];
+const kControlNoise = [/^Warning: No job \(tran, ac, op etc\.\) defined:?/,
+                       /run simulation not started/];
 // How long the simulator may take to load and start (the time limit holds for the runs alone).
 const kStartLimit = 60000;
 
@@ -137,8 +138,8 @@ export class SimulationView {
     $('sim-supply').addEventListener('change', () => this.choose());
     $('sim-compensate').addEventListener('click', () => this.start(() => this.sim.compensate()));
     $('sim-apply').addEventListener('click', () => this.apply(this.sim.applyValues()));
-    $('sim-standard').addEventListener('click',
-                                       () => this.start(() => this.sim.standardParts($('sim-series').value)));
+    $('sim-standard').addEventListener('click', () => this.start(
+      () => this.sim.standardParts($('sim-series').value)));
     $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.standardValues()));
     $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread(
       Number($('sim-r-tolerance').value), Number($('sim-c-tolerance').value), 200)));

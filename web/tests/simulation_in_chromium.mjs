@@ -104,8 +104,8 @@ describe('the Simulation view', () => {
       }
       assert.ok(compared >= 1);
       // The table and the status line say what the module says.
-      const rows = await page.$$eval('#sim-table tbody tr',
-                                     (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
+      const rows = await page.$$eval(
+        '#sim-table tbody tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent)));
       assert.deepEqual(rows, shown.rows.map((r) => [r.name, r.ideal, r.simulated, r.error]));
       assert.equal(rows[0][0], mode === 4 ? 'Pulse length' : 'Frequency');
       assert.match(await page.textContent('#sim-status'), /Simulated with the bipolar timer model/);
@@ -214,7 +214,8 @@ describe('the Simulation view', () => {
     // (The view, brought into sight, may have scrolled the window away.)
     await page.locator('canvas#bar').scrollIntoViewIfNeeded();
     const bar = await page.locator('canvas#bar').boundingBox();
-    await page.mouse.click(bar.x + (help.left + help.right) / 2, bar.y + (help.top + help.bottom) / 2);
+    await page.mouse.click(bar.x + (help.left + help.right) / 2,
+                           bar.y + (help.top + help.bottom) / 2);
     await page.waitForSelector('#gb1', { state: 'hidden' });
     assert.deepEqual(await page.evaluate(() => window.tasksAtPress), ['simulation']);
     assert.equal(await page.evaluate(() => window.timer555Page.simulation().task), '');

@@ -108,13 +108,7 @@ SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings
   }
   SpreadStepper stepper(request, settings);
   const DriveOutcome drive = DriveBatches(stepper, request, options, progress, workers);
-  result.status = drive.status;
-  result.message = drive.message;
-  result.samples = stepper.Parts();
-  if (!drive.ok()) return result;
-  result.figures = stepper.Figures();
-  result.summary = stepper.Summary();
-  return result;
+  return stepper.Result(drive.status, drive.message);
 }
 
 StandardParts FindStandardParts(const SimRequest& start, Series series, const RunOptions& options,
@@ -127,14 +121,7 @@ StandardParts FindStandardParts(const SimRequest& start, Series series, const Ru
   }
   StandardPartsStepper stepper(start, series);
   const DriveOutcome drive = DriveBatches(stepper, start, options, {}, workers);
-  if (!drive.ok()) {
-    StandardParts failed;
-    failed.status = drive.status;
-    failed.message = drive.message;
-    failed.series = series;
-    return failed;
-  }
-  return stepper.Best();
+  return stepper.Result(drive.status, drive.message);
 }
 
 }  // namespace t555::sim

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
+#include <utility>
 
 #include "core/Timing.h"
 
@@ -179,6 +180,17 @@ SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& se
 
 SpreadSummary SpreadStepper::Summary() const {
   return SummariseSpread(request_, settings_, Figures());
+}
+
+SpreadResult SpreadStepper::Result(RunStatus status, std::string message) const {
+  SpreadResult result;
+  result.status = status;
+  result.message = std::move(message);
+  result.samples = Parts();
+  if (!result.ok()) return result;
+  result.figures = Figures();
+  result.summary = Summary();
+  return result;
 }
 
 }  // namespace t555::sim

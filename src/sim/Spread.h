@@ -82,6 +82,8 @@ struct SpreadSummary {
   bool histogram_of_frequency = true;
 };
 
+struct SpreadResult;
+
 // The spread as a stepper: hands out the samples in batches and takes their figures; a sample
 // without figures in the short time frame is run once more over the whole frame.
 class SpreadStepper : public ListStepper {
@@ -89,6 +91,9 @@ class SpreadStepper : public ListStepper {
   SpreadStepper(const SimRequest& request, const SpreadSettings& settings);
   // The summary of every sample (when Finished).
   SpreadSummary Summary() const;
+  // What RunSpread gives for this stepper: with `status` Ok (every sample done) the figures and
+  // their summary; else the status and sentence of the batch that ended the spread early.
+  SpreadResult Result(RunStatus status = RunStatus::Ok, std::string message = {}) const;
 
  private:
   SimRequest request_;

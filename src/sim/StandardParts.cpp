@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "core/Timing.h"
 
@@ -74,6 +75,15 @@ StandardParts StandardPartsStepper::Best() const {
                        : "No standard pair makes the circuit oscillate with this capacitor.";
   }
   return best;
+}
+
+StandardParts StandardPartsStepper::Result(RunStatus status, std::string message) const {
+  if (status == RunStatus::Ok) return Best();
+  StandardParts failed;
+  failed.status = status;
+  failed.message = std::move(message);
+  failed.series = series_;
+  return failed;
 }
 
 }  // namespace t555::sim

@@ -43,6 +43,9 @@ class StandardPartsStepper : public ListStepper {
   StandardPartsStepper(const SimRequest& start, Series series);
   // The best pair so far (when Finished: of all).
   StandardParts Best() const;
+  // What FindStandardParts gives for this stepper: with `status` Ok the best pair; else the status
+  // and sentence of the batch that ended the search early.
+  StandardParts Result(RunStatus status = RunStatus::Ok, std::string message = {}) const;
 
  private:
   SimRequest start_;

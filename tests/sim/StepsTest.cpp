@@ -10,6 +10,8 @@
 
 #include "core/Timing.h"
 #include "sim/Netlist.h"
+#include "sim/Spread.h"
+#include "sim/StandardParts.h"
 #include "sim/Steps.h"
 #include "support/CaseName.h"
 
@@ -409,6 +411,60 @@ TEST(BatchJobTest, ReadsTheFiguresOfEachRunOrTheSentenceOfAFailure) {
   const BatchOutcome late = ReadBatchRun(base, batch, run, milliseconds{500});
   EXPECT_EQ(late.status, RunStatus::TimedOut);
   EXPECT_EQ(late.message, "The simulation took longer than 0.5 s and was stopped.");
+}
+
+// What a control deck prints for the runs of `batch` when every set runs at the formulas' timing.
+RunOutcome PrintedBatch(const SimRequest& base, const SampleBatch& batch) {
+  RunOutcome run;
+  run.status = RunStatus::Ok;
+  for (std::size_t i = 0; i < batch.parts.size(); ++i) {
+    SimRequest r = base;
+    r.r1 = batch.parts[i].r1;
+    r.r2 = batch.parts[i].r2;
+    r.c1 = batch.parts[i].c1;
+    const TimingFigures f = IdealFigures(r);
+    run.output += "@run " + std::to_string(i) + " " + std::to_string(1.0 / *f.frequency) + " " +
+                  std::to_string(*f.high_time) + "\n";
+  }
+  return run;
+}
+
+TEST(BatchJobTest, DrivesTheSpreadToTheResultRunSpreadGives) {
+  const SimRequest base = Astable();
+  SpreadSettings settings;
+  settings.samples = 25;
+  SpreadStepper stepper(base, settings);
+  int batches = 0;
+  while (const std::optional<SampleBatch> batch = stepper.NextBatch(10)) {
+    ++batches;
+    const BatchOutcome read = ReadBatchRun(base, *batch, PrintedBatch(base, *batch));
+    ASSERT_TRUE(read.ok()) << read.message;
+    stepper.TakeBatch(*batch, read.figures);
+  }
+  EXPECT_EQ(batches, 3);
+  ASSERT_TRUE(stepper.Finished());
+  const SpreadResult done = stepper.Result();
+  EXPECT_TRUE(done.ok());
+  EXPECT_EQ(done.samples.size(), 25u);
+  EXPECT_EQ(done.figures.size(), 25u);
+  EXPECT_EQ(done.summary.samples, 25u);
+  EXPECT_TRUE(done.summary.frequency);
+
+  // A batch that failed ends it with that batch's sentence, the samples drawn and no figures.
+  const SpreadResult cancelled =
+      stepper.Result(RunStatus::Cancelled, "The simulation was cancelled.");
+  EXPECT_EQ(cancelled.status, RunStatus::Cancelled);
+  EXPECT_EQ(cancelled.message, "The simulation was cancelled.");
+  EXPECT_EQ(cancelled.samples.size(), 25u);
+  EXPECT_TRUE(cancelled.figures.empty());
+
+  const StandardParts late =
+      StandardPartsStepper(base, Series::E96)
+          .Result(RunStatus::TimedOut, StatusMessage(RunStatus::TimedOut, milliseconds{2000}));
+  EXPECT_EQ(late.status, RunStatus::TimedOut);
+  EXPECT_EQ(late.series, Series::E96);
+  EXPECT_FALSE(late.found);
+  EXPECT_EQ(late.message, "The simulation took longer than 2 s and was stopped.");
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
   site_assets.py icons SVG OUT_DIR
   site_assets.py worker SITE_DIR TEMPLATE
   site_assets.py notices SOURCE TARGET [LICENSES_DIR]
+  site_assets.py engine PACKAGE_MJS OUT_DIR
 
 It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
 tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
 icon's PNG sizes.
 """
+import base64
 import hashlib
 import json
 import os
@@ -118,9 +120,16 @@ def all_files(site):
     return sorted(files)
 
 
+# Files the page does not need to work, which a first visit should not pay for: the worker keeps
+# them when they are first asked for.
+ON_DEMAND = ("NOTICES.txt",)
+
+
 def site_files(site):
-    """The files the worker keeps from its install on: all but the simulator's."""
-    return [f for f in all_files(site) if not f.startswith(ENGINE_DIR + "/")]
+    """The files the worker keeps from its install on: all but the simulator's and those kept on
+    demand."""
+    return [f for f in all_files(site)
+            if not f.startswith(ENGINE_DIR + "/") and f not in ON_DEMAND]
 
 
 def files_digest(site, files, seed=b""):
@@ -137,7 +146,7 @@ def make_worker(site, template):
     """Writes SITE/sw.js from TEMPLATE with the site's files and a version made from their names
     and contents; leaves it alone when nothing changed, so the browser keeps its cache."""
     files = site_files(site)
-    engine = [f for f in all_files(site) if f not in files]
+    engine = [f for f in all_files(site) if f.startswith(ENGINE_DIR + "/")]
     with open(template, encoding="utf-8") as f:
         text = f.read()
     # The page is asked for by its folder as well as by name.
@@ -177,6 +186,36 @@ def make_notices(source, target, licenses="/usr/share/common-licenses"):
         f.write("\n".join(out) + "\n")
 
 
+# The simulator's WebAssembly as the package embeds it: a base64 data URL, in two identical copies
+# (one for browsers, one for node).
+ENGINE_WASM_URL = re.compile(r"data:application/wasm;base64,([A-Za-z0-9+/=]+)")
+ENGINE_WASM = "spice.wasm"
+
+
+def make_engine(package_mjs, out_dir):
+    """Writes OUT_DIR/eecircuit-engine.mjs and OUT_DIR/spice.wasm from the package's module: the
+    same script with its embedded WebAssembly as a file beside it, which the script's own loader
+    then fetches (a relative URL is what its loader resolves against the module's address). A
+    browser compiles the binary while it arrives and keeps the compiled code, where the data
+    URL costs it the decoding of 8 MB of base64 and a compile without streaming, twice as long."""
+    with open(package_mjs, encoding="utf-8") as f:
+        text = f.read()
+    payloads = {m.group(1) for m in ENGINE_WASM_URL.finditer(text)}
+    copies = len(ENGINE_WASM_URL.findall(text))
+    if copies != 2 or len(payloads) != 1:
+        sys.exit(f"{package_mjs}: expected two identical embedded WebAssembly binaries, found "
+                 f"{copies} copies of {len(payloads)} different ones; look at the package again")
+
+    binary = base64.b64decode(payloads.pop(), validate=True)
+    if binary[:4] != b"\0asm":
+        sys.exit(f"{package_mjs}: the embedded data is not WebAssembly")
+    os.makedirs(out_dir, exist_ok=True)
+    with open(os.path.join(out_dir, ENGINE_WASM), "wb") as f:
+        f.write(binary)
+    with open(os.path.join(out_dir, os.path.basename(package_mjs)), "w", encoding="utf-8") as f:
+        f.write(ENGINE_WASM_URL.sub(ENGINE_WASM, text))
+
+
 def main(argv):
     if len(argv) == 7 and argv[1] == "fonts":
         make_fonts(*argv[2:])
@@ -186,6 +225,8 @@ def main(argv):
         make_worker(*argv[2:])
     elif len(argv) in (4, 5) and argv[1] == "notices":
         make_notices(*argv[2:])
+    elif len(argv) == 4 and argv[1] == "engine":
+        make_engine(*argv[2:])
     else:
         sys.exit(__doc__)
 

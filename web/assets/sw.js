@@ -3,6 +3,9 @@
 // version made from their contents; a new build's worker fills a new cache, takes over and drops
 // the old one. Requests to other origins are not touched.
 //
+// The notices are not in the list either: the page works without them, so the worker keeps them
+// in the build's cache once they have been read.
+//
 // The simulator's folder is not in the list: it is large and loaded only for the page's first
 // simulation. The worker keeps it when it is first fetched, in a cache named by its own version,
 // which a new build of the rest of the site leaves alone.
@@ -47,7 +50,10 @@ self.addEventListener('fetch', (event) => {
     const cached = await cache.match(request, { ignoreSearch: navigation });
     if (cached) return cached;
     try {
-      return await fetch(request);
+      const response = await fetch(request);
+      // A file of the site the install left out (the notices) is kept once it has been read.
+      if (response.status === 200 && !navigation) await cache.put(request, response.clone());
+      return response;
     } catch (error) {
       const page = navigation && (await cache.match('./'));
       if (page) return page;

@@ -6,9 +6,10 @@
 //   node engine_decks.mjs ENGINE_MJS NATIVE_CLI NGSPICE
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 
@@ -51,6 +52,16 @@ function parseRun(text) {
 
 let sim;
 const figures = [];
+
+// The site's engine fetches its WebAssembly from beside its script, as a browser does; node's
+// fetch reads no files, so here a file's path or file: URL is read from the disk.
+const nodeFetch = globalThis.fetch;
+globalThis.fetch = async (resource, init) => {
+  const url = new URL(String(resource), pathToFileURL(engineModule));
+  if (url.protocol !== 'file:') return nodeFetch(resource, init);
+  return new Response(await readFile(fileURLToPath(url)),
+                      { headers: { 'Content-Type': 'application/wasm' } });
+};
 
 before(async () => {
   for (const deck of DECKS) execFileSync(cli, [...deck.args, '--netlist', deck.file]);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -97,6 +99,42 @@ std::vector<std::uint8_t> ToRgba8(const PixelBuffer& buffer) {
     }
   }
   return out;
+}
+
+Rect UpdateRgba8(const PixelBuffer& buffer, std::span<std::uint8_t> rgba) {
+  const int width = std::max(0, buffer.width);
+  const int height = std::max(0, buffer.height);
+  Rect changed{width, height, 0, 0};
+  if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+    return Rect{};
+  }
+  std::uint8_t* o = rgba.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
+    int first = width;
+    int last = -1;
+    for (int x = 0; x < width; ++x, o += 4) {
+      const std::uint32_t p = row[x];
+      // The word whose bytes in memory are R, G, B, A.
+      const std::uint32_t want = std::endian::native == std::endian::little
+                                     ? (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16)
+                                     : (p << 8) | (p >> 24);
+      std::uint32_t have = 0;
+      std::memcpy(&have, o, 4);
+      if (have != want) {
+        std::memcpy(o, &want, 4);
+        first = std::min(first, x);
+        last = x;
+      }
+    }
+    if (last >= 0) {
+      changed.Left = std::min(changed.Left, first);
+      changed.Right = std::max(changed.Right, last + 1);
+      changed.Top = std::min(changed.Top, y);
+      changed.Bottom = y + 1;
+    }
+  }
+  return changed.Right > changed.Left ? changed : Rect{};
 }
 
 Rasterizer::Rasterizer(const PixelBuffer& buffer, double ratio)

@@ -35,6 +35,10 @@ constexpr std::uint32_t ToArgb(Color c) {
 
 // The pixels of `buffer` as bytes R, G, B, A, row after row with no padding.
 std::vector<std::uint8_t> ToRgba8(const PixelBuffer& buffer);
+// The same bytes written over `rgba` (width x height x 4 bytes, the bytes of an earlier image of
+// the same size or anything else): the box of the pixels whose bytes changed, right and bottom
+// excluded, empty when none did.
+Rect UpdateRgba8(const PixelBuffer& buffer, std::span<std::uint8_t> rgba);
 
 // How much of each device pixel the glyphs of a text cover (0 none, 255 all), in a box whose
 // top-left lies at device pixel (x, y).

@@ -269,5 +269,23 @@ TEST(PixelLayout, RgbaBytesComeInBrowserOrder) {
   EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3, 255, 250, 128, 0, 255}));
 }
 
+// The bytes kept from one image to the next: the first image changes every pixel, the same image
+// none, and a new pixel only its own box, whose bytes then equal the whole conversion's.
+TEST(PixelLayout, RgbaUpdateTellsTheChangedBox) {
+  std::vector<std::uint32_t> pixels(4 * 3, ToArgb(kWhite));
+  const PixelBuffer buffer{pixels.data(), 4, 3, 4};
+  std::vector<std::uint8_t> bytes(pixels.size() * 4, 0);
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), (Rect{0, 0, 4, 3}));
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), Rect{});
+  pixels[1 * 4 + 2] = ToArgb(Color{9, 8, 7});
+  pixels[2 * 4 + 1] = ToArgb(Color{1, 2, 3});
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), (Rect{1, 1, 3, 3}));
+  EXPECT_EQ(bytes, ToRgba8(buffer));
+  // Bytes too few for the image are left alone.
+  std::vector<std::uint8_t> short_bytes(7, 0);
+  EXPECT_EQ(UpdateRgba8(buffer, short_bytes), Rect{});
+  EXPECT_EQ(short_bytes, std::vector<std::uint8_t>(7, 0));
+}
+
 }  // namespace
 }  // namespace t555

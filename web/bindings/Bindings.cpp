@@ -106,6 +106,8 @@ class PageTermsMarker : public window::TermsMarker {
 
 // The window's canvases as the page shows them: the bar, the content area and the Vout panel
 // (the session's), the Calculate face, the arrow picture and the terms' text panel.
+val PlaceJs(const Rect& r);
+
 class Page : private window::Surfaces {
  public:
   Page(val glyphs, double ratio)
@@ -222,6 +224,11 @@ class Page : private window::Surfaces {
   val Rgba(const std::string& name) {
     WebCanvas* canvas = Surface(name);
     return canvas != nullptr ? canvas->Rgba() : val::null();
+  }
+  // The device pixels the last rgba(name) changed, as {left, top, width, height}.
+  val Changed(const std::string& name) {
+    const WebCanvas* canvas = Surface(name);
+    return canvas != nullptr ? PlaceJs(canvas->Changed()) : val::null();
   }
   val Size(const std::string& name) {
     const WebCanvas* canvas = Surface(name);
@@ -384,6 +391,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("startTerms", &Page::StartTerms)
       .function("answerTerms", &Page::AnswerTerms)
       .function("rgba", &Page::Rgba)
+      .function("changed", &Page::Changed)
       .function("size", &Page::Size)
       .function("hitRect", &Page::HitRect)
       .function("textBoxes", &Page::TextBoxes)

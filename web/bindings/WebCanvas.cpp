@@ -73,7 +73,11 @@ PixelBuffer WebCanvas::Pixels() const {
 }
 
 val WebCanvas::Rgba() {
-  rgba_ = ToRgba8(Pixels());
+  // The bytes are kept from one call to the next, so that only the pixels painted differently
+  // are handed over again; a new size starts from bytes no opaque pixel has.
+  const std::size_t bytes = pixels_.size() * 4;
+  if (rgba_.size() != bytes) rgba_.assign(bytes, 0);
+  changed_ = UpdateRgba8(Pixels(), rgba_);
   return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
 }
 

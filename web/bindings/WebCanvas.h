@@ -43,6 +43,9 @@ class WebCanvas : public RasterCanvas {
   void Resize(int width, int height);
   // The pixels as bytes R, G, B, A, and their size in device pixels.
   emscripten::val Rgba();
+  // The device pixels whose bytes the last Rgba() changed from the call before: the whole
+  // canvas on the first call after a change of size, empty when none changed.
+  const Rect& Changed() const { return changed_; }
   int DeviceWidth() const { return width_; }
   int DeviceHeight() const { return height_; }
 
@@ -52,6 +55,7 @@ class WebCanvas : public RasterCanvas {
  private:
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> rgba_;
+  Rect changed_;
   int width_ = 0;
   int height_ = 0;
 };

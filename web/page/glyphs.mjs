@@ -5,6 +5,19 @@
 
 const kBold = 1;
 const kUnderline = 2;
+// Where alpha, the fourth byte of a pixel, lies in the pixel's word: the top byte on a
+// little-endian machine.
+const kAlphaShift = new Uint8Array(new Uint32Array([1]).buffer)[0] === 1 ? 24 : 0;
+
+// The families of the faces the page itself has loaded, each once.
+function LoadedFamilies() {
+  const families = new Set();
+  if (typeof document === 'undefined' || !document.fonts) return [];
+  for (const face of document.fonts) {
+    if (face.status === 'loaded') families.add(face.family.replace(/^"|"$/g, ''));
+  }
+  return [...families];
+}
 
 export class Glyphs {
   // substitutes: [{face, fallback, stretch}] as the module gives them.
@@ -20,13 +33,19 @@ export class Glyphs {
     this.masks = new Map();     // css, text, ratio and place within a device pixel -> mask
   }
 
-  // Whether the browser draws `family` from a face of its own rather than from a generic one.
+  // Whether the browser draws `family` from a face of its own rather than from a stand-in: a
+  // face the page has loaded, or one whose probe text is not as wide as in a stand-in. The
+  // stand-ins are the faces the page has loaded when it has any, which the browser has set up
+  // already, else the generic faces, which the browser sets up on first use (some 20 ms).
   available(family) {
+    const loaded = LoadedFamilies();
+    if (loaded.some((name) => name.toLowerCase() === family.toLowerCase())) return true;
     const probe = 'mmmmmmmmmmlli 0123456789 WwAa';
-    return ['monospace', 'serif'].some((generic) => {
-      this.ctx.font = `40px ${generic}`;
+    const standIns = loaded.length > 0 ? loaded.map((name) => `"${name}"`) : ['monospace', 'serif'];
+    return standIns.some((standIn) => {
+      this.ctx.font = `40px ${standIn}`;
       const plain = this.ctx.measureText(probe).width;
-      this.ctx.font = `40px "${family}", ${generic}`;
+      this.ctx.font = `40px "${family}", ${standIn}`;
       return this.ctx.measureText(probe).width !== plain;
     });
   }
@@ -158,7 +177,8 @@ export class Glyphs {
     }
     const rgba = ctx.getImageData(0, 0, w, h).data;
     const coverage = new Uint8Array(w * h);
-    for (let i = 0; i < coverage.length; ++i) coverage[i] = rgba[i * 4 + 3];
+    const words = new Uint32Array(rgba.buffer, rgba.byteOffset, coverage.length);
+    for (let i = 0; i < coverage.length; ++i) coverage[i] = words[i] >>> kAlphaShift;
     this.masks.set(key, coverage);
     return { x: left, y: top, width: w, height: h, coverage };
   }

@@ -57,6 +57,7 @@ class Shell {
   // buffer in device pixels.
   show(name, canvas = $(name)) {
     const size = this.page.size(name);
+    const cleared = canvas.width !== size.deviceWidth || canvas.height !== size.deviceHeight;
     if (canvas.width !== size.deviceWidth) canvas.width = size.deviceWidth;
     if (canvas.height !== size.deviceHeight) canvas.height = size.deviceHeight;
     canvas.style.width = `${size.width}px`;
@@ -65,8 +66,14 @@ class Shell {
       // A view on the module's memory, not a copy: the image is handed over at once.
       const bytes = this.page.rgba(name);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      canvas.getContext('2d').putImageData(
-        new ImageData(pixels, size.deviceWidth, size.deviceHeight), 0, 0);
+      // Only the pixels changed since the image before, which the canvas holds unless resized.
+      const c = cleared ? { left: 0, top: 0, width: size.deviceWidth, height: size.deviceHeight }
+                        : this.page.changed(name);
+      if (c.width > 0) {
+        canvas.getContext('2d').putImageData(
+          new ImageData(pixels, size.deviceWidth, size.deviceHeight), 0, 0, c.left, c.top,
+          c.width, c.height);
+      }
     }
     root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
   }
@@ -327,10 +334,25 @@ function PlaceControls(layout) {
   }
 }
 
+// The module, on the WebAssembly the page's head began compiling; or fetched and compiled by the
+// module itself when the head could not.
+async function CreateModule() {
+  const compiled = await self.timer555Wasm;
+  if (!compiled) return createTimer555();
+  let failed;
+  const failure = new Promise((resolve, reject) => (failed = reject));
+  const instantiateWasm = (imports, receive) => {
+    WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), failed);
+    return {};
+  };
+  return Promise.race([createTimer555({ instantiateWasm }), failure]);
+}
+
 async function Start() {
+  const loading = Promise.all([CreateModule(), LoadFaces()]);
   FitWidth();
   window.addEventListener('resize', FitWidth);
-  const [module] = await Promise.all([createTimer555(), LoadFaces()]);
+  const [module] = await loading;
   const layout = module.panelLayout();
   PlaceControls(layout);
   FitWidth();

@@ -71,8 +71,10 @@ RunOutcome FinishTransientRun(RunStatus status, std::string output, Waveform wav
     outcome.message = StatusMessage(failed, time_limit, detail);
     return std::move(outcome);
   };
-  if (status != RunStatus::Ok) return fail(status, {});
   const std::string error = ErrorLine(outcome.output);
+  // A simulator that failed (the page's ends its process on a fatal error) may have said why.
+  if (status == RunStatus::Failed && !error.empty()) return fail(status, FailureDetail(error));
+  if (status != RunStatus::Ok) return fail(status, {});
   if (!error.empty()) return fail(RunStatus::Failed, FailureDetail(error));
   if (!HasWaveform(wave)) return fail(RunStatus::Failed, "ngspice wrote no waveform");
   // A run that gives up early still ends normally: it must have reached the stop time (the deck

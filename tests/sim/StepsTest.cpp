@@ -155,7 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, FinishTransientRunTest, testing::Values(
                RunStatus::NotInstalled, "Simulation needs ngspice (Debian package ngspice).",
                false},
     FinishCase{"a failed runner", RunStatus::Failed, "", 11, false, 1.0, RunStatus::Failed,
-               "The simulation failed.", false}),
+               "The simulation failed.", false},
+    // A simulator that ended on a fatal error: what it printed before says why, as for a run
+    // that ended normally after the same line.
+    FinishCase{"a runner ended by a fatal error", RunStatus::Failed,
+               "Error: Could not find include file /x.lib\n    While reading test.cir\n\n"
+               "ERROR: fatal error in ngspice, exit(1)\n", 0, false, 1.0, RunStatus::Failed,
+               "The simulation failed: ngspice could not run the netlist.", false}),
     [](const auto& info) { return test::CaseName(info.param.name); });
 // clang-format on
 

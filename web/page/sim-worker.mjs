@@ -33,8 +33,28 @@ for (const method of ['log', 'error', 'warn']) {
   };
 }
 
+// The engine's WebAssembly, which its script fetches from beside itself once the script has
+// arrived and started: asked for at once instead, so that both files arrive together, and handed
+// to the script's own fetch when it asks.
+const kEngineWasm = new URL('./engine/spice.wasm', import.meta.url).href;
+let engineWasm = null;
+const siteFetch = self.fetch.bind(self);
+self.fetch = (resource, init) => {
+  const url = new URL(String(resource instanceof Request ? resource.url : resource),
+                      kEngine).href;
+  if (url === kEngineWasm && engineWasm) {
+    const early = engineWasm;
+    engineWasm = null;
+    return early;
+  }
+  return siteFetch(resource, init);
+};
+
 async function Engine() {
   if (!engine) {
+    engineWasm = siteFetch(kEngineWasm, { credentials: 'same-origin' });
+    // A failed early fetch is the script's own fetch's to report, when it asks.
+    engineWasm.catch(() => {});
     engine = (async () => {
       const { Simulation } = await import(kEngine.href);
       const sim = new Simulation();

@@ -45,22 +45,7 @@ void SimulationLink::DesignChanged(bool ok) {
 std::optional<sim::SimRequest> SimulationLink::Design() const {
   if (!usable_) return std::nullopt;
   // The window puts in its own model and supply.
-  sim::SimRequest request =
-      sim::RequestFromDesign(state_, sim::TimerModel::Bipolar, sim::kDefaultSupply);
-  // What was asked for is what the last calculation's components give by the formulas: a value
-  // stored since (typed into the dialog or applied from the Simulation window) recomputes the
-  // frequency and duty cycle, but does not change the request.
-  sim::SimRequest calculated = request;
-  calculated.r1 = state_.R1Calc;
-  calculated.r2 = state_.R2Calc;
-  calculated.c1 = state_.C1Calc;
-  const sim::TimingFigures asked = sim::IdealFigures(calculated);
-  if (asked.frequency && asked.duty_cycle) {
-    request.frequency = *asked.frequency;
-    // The 50 % circuit was asked for exactly 50 %.
-    if (state_.DesignMode != ModeAstable50) request.duty_cycle = *asked.duty_cycle;
-  }
-  return request;
+  return sim::SimulationRequestOf(state_);
 }
 
 void SimulationLink::Open() {
@@ -90,20 +75,8 @@ void SimulationLink::SetRunOptions(const sim::RunOptions& options) {
 }
 
 bool SimulationLink::ApplyCompensation(const sim::Compensation& compensation) {
-  // Both resistors go through the value dialog's rules on a copy: a refused one leaves the design
-  // as it was.
-  DesignState trial = state_;
-  trial.AdjustC1 = false;
   const ErrorFn report = [](const std::string& message) { ReportError(message); };
-  const auto store = [&](int resistor, double ohms) {
-    trial.HoverResistor = resistor;
-    const AdjustView view = OpenAdjust(trial);
-    return ApplyAdjust(view, ohms / AdjustUnitFactor(view.unit), trial, report);
-  };
-  const bool one_shot = state_.DesignMode == 4;
-  if (!store(1, compensation.r1) || (!one_shot && !store(2, compensation.r2))) return false;
-  state_.R1 = trial.R1;
-  state_.R2 = trial.R2;
+  if (!ApplyResistors(state_, compensation.r1, compensation.r2, report)) return false;
   recompute_();
   return true;
 }

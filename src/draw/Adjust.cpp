@@ -109,4 +109,20 @@ bool ApplyAdjust(const AdjustView& view, double number, DesignState& state, cons
   return true;
 }
 
+bool ApplyResistors(DesignState& state, double r1, double r2, const ErrorFn& report) {
+  // Both go through the rules on a copy: a refused one leaves the design as it was.
+  DesignState trial = state;
+  trial.AdjustC1 = false;
+  const auto store = [&](int resistor, double ohms) {
+    trial.HoverResistor = resistor;
+    const AdjustView view = OpenAdjust(trial);
+    return ApplyAdjust(view, ohms / AdjustUnitFactor(view.unit), trial, report);
+  };
+  const bool one_shot = state.DesignMode == ModeMonostable;
+  if (!store(1, r1) || (!one_shot && !store(2, r2))) return false;
+  state.R1 = trial.R1;
+  state.R2 = trial.R2;
+  return true;
+}
+
 }  // namespace t555

@@ -35,6 +35,21 @@ SimRequest RequestFromDesign(const DesignState& state, TimerModel model, double 
   return request;
 }
 
+SimRequest SimulationRequestOf(const DesignState& state) {
+  SimRequest request = RequestFromDesign(state, TimerModel::Bipolar, kDefaultSupply);
+  SimRequest calculated = request;
+  calculated.r1 = state.R1Calc;
+  calculated.r2 = state.R2Calc;
+  calculated.c1 = state.C1Calc;
+  const TimingFigures asked = IdealFigures(calculated);
+  if (asked.frequency && asked.duty_cycle) {
+    request.frequency = *asked.frequency;
+    // The 50 % circuit was asked for exactly 50 %.
+    if (state.DesignMode != ModeAstable50) request.duty_cycle = *asked.duty_cycle;
+  }
+  return request;
+}
+
 TimingFigures IdealFigures(const SimRequest& request) {
   TimingFigures figures;
   const Times times = TimesFromComponents(request.mode, request.r1, request.r2, request.c1);

@@ -41,6 +41,12 @@ struct TimingFigures {
 // usable timing with them, e.g. the 50 % circuit with R2 at or above R1 / 2).
 TimingFigures IdealFigures(const SimRequest& request);
 
+// The design as the Simulation window simulates it, with the bipolar model at the default supply
+// until the window chooses its own. What was asked for is what the last calculation's components
+// give by the formulas: a value stored since (typed into the dialog or applied from the
+// Simulation window) changes the circuit, not the request.
+SimRequest SimulationRequestOf(const DesignState& state);
+
 // The formulas' first high time of an astable: C1 charges from 0 V instead of Vcc / 3, which
 // takes ln 3 / ln 2 times the steady high time in every astable circuit. Empty for the one-shot
 // and where the ideal figures are empty.

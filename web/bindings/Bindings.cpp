@@ -193,20 +193,10 @@ class Page : private window::Surfaces {
   // the recomputation that follows the dialog.
   val ApplyResistors(double r1, double r2) {
     window::Effects refused;
-    DesignState trial = session_.State();
-    trial.AdjustC1 = false;
     const ErrorFn report = [&refused](const std::string& message) {
       refused.messages.push_back(message);
     };
-    const auto store = [&](int resistor, double ohms) {
-      trial.HoverResistor = resistor;
-      const AdjustView view = OpenAdjust(trial);
-      return ApplyAdjust(view, ohms / AdjustUnitFactor(view.unit), trial, report);
-    };
-    const bool one_shot = trial.DesignMode == ModeMonostable;
-    if (!store(1, r1) || (!one_shot && !store(2, r2))) return ToJs(refused);
-    session_.State().R1 = trial.R1;
-    session_.State().R2 = trial.R2;
+    if (!t555::ApplyResistors(session_.State(), r1, r2, report)) return ToJs(refused);
     return Report(session_.ComponentsStored());
   }
 
@@ -266,25 +256,10 @@ class Page : private window::Surfaces {
     return ToJs(effects);
   }
 
-  // The design as the Simulation view gets it: what was asked for is what the last
-  // calculation's components give by the formulas, so a value stored since (typed into the
-  // dialog or applied from the view) recomputes the timing but does not change the request.
+  // The design as the Simulation view gets it, when there is one.
   std::optional<sim::SimRequest> SimDesign() const {
     if (!Simulable()) return std::nullopt;
-    const DesignState& state = session_.State();
-    sim::SimRequest request =
-        sim::RequestFromDesign(state, sim::TimerModel::Bipolar, sim::kDefaultSupply);
-    sim::SimRequest calculated = request;
-    calculated.r1 = state.R1Calc;
-    calculated.r2 = state.R2Calc;
-    calculated.c1 = state.C1Calc;
-    const sim::TimingFigures asked = sim::IdealFigures(calculated);
-    if (asked.frequency && asked.duty_cycle) {
-      request.frequency = *asked.frequency;
-      // The 50 % circuit was asked for exactly 50 %.
-      if (state.DesignMode != ModeAstable50) request.duty_cycle = *asked.duty_cycle;
-    }
-    return request;
+    return sim::SimulationRequestOf(session_.State());
   }
 
   Canvas& Bar() override { return bar_; }

@@ -241,20 +241,19 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
     case Task::Kind::Spread: {
       const sim::SampleBatch batch = *std::exchange(task_->batch, std::nullopt);
       const sim::BatchOutcome figures = sim::ReadBatchRun(task_->request, batch, run, kTimeLimit);
-      if (!figures.ok()) {
-        parts_text_ = figures.message;
-        task_.reset();
-        break;
+      if (figures.ok()) {
+        sim::ListStepper* batches = task_->Batches();
+        batches->TakeBatch(batch, figures.figures);
+        if (!batches->Finished()) break;
       }
-      sim::ListStepper* batches = task_->Batches();
-      batches->TakeBatch(batch, figures.figures);
-      if (!batches->Finished()) break;
+      // Finished, or ended by a failed batch: the result the desktop's search or spread gives.
       if (task_->standard) {
-        standard_ = task_->standard->Best();
+        standard_ = task_->standard->Result(figures.status, figures.message);
         parts_text_ = sim::StandardPartsText(*standard_);
       } else {
-        spread_ = task_->spread->Summary();
-        parts_text_ = sim::SpreadText(sim::SpreadResult{sim::RunStatus::Ok, {}, *spread_, {}, {}});
+        const sim::SpreadResult spread = task_->spread->Result(figures.status, figures.message);
+        if (spread.ok()) spread_ = spread.summary;
+        parts_text_ = sim::SpreadText(spread);
       }
       task_.reset();
       break;

@@ -85,15 +85,18 @@ void Levels(Canvas& canvas, const Frame& f, double vcc) {
     DashedLine(canvas, f.box.Left, f.box.Right, f.Y(vcc * fraction));
 }
 
-// The levels' names go on top of the traces, on the white of their text boxes, at the right.
-void LevelLabels(Canvas& canvas, const Frame& f, double vcc) {
+// The levels' names stand in the right margin, each beside the end of its line, where no trace
+// can pass them.
+void LevelLabels(Canvas& canvas, const Frame& f, double vcc, int text_h) {
   canvas.SetFontColor(kLevelColor);
-  canvas.SetBrushColor(kWhite);
-  const int text_h = canvas.TextHeight("Vcc");
-  for (const auto& [fraction, label] : kLevels) {
-    canvas.TextOut(f.box.Right - canvas.TextWidth(label) - 4, f.Y(vcc * fraction) - text_h - 1,
-                   label);
-  }
+  for (const auto& [fraction, label] : kLevels)
+    canvas.TextOut(f.box.Right + 6, f.Y(vcc * fraction) - text_h / 2, label);
+}
+
+int LevelLabelsWidth(Canvas& canvas) {
+  int width = 0;
+  for (const auto& [fraction, label] : kLevels) width = std::max(width, canvas.TextWidth(label));
+  return width;
 }
 
 // The legend box in the top left corner of the plot.
@@ -174,8 +177,8 @@ void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave,
   const int text_h = BeginPlot(canvas, area);
   const std::string widest = Number(vcc, 1.0) + "0";
   Frame f;
-  f.box = Rect{area.Left + canvas.TextWidth(widest) + 12, area.Top + text_h + 12, area.Right - 12,
-               area.Bottom - 2 * text_h - 14};
+  f.box = Rect{area.Left + canvas.TextWidth(widest) + 12, area.Top + text_h + 12,
+               area.Right - LevelLabelsWidth(canvas) - 10, area.Bottom - 2 * text_h - 14};
   if (f.box.Right - f.box.Left < 20 || f.box.Bottom - f.box.Top < 20) return;
   if (wave.time.size() < 2 || !(vcc > 0.0)) {
     EmptyFrame(canvas, f.box, text_h, "No waveform");
@@ -187,8 +190,7 @@ void PaintSimulationPlot(Canvas& canvas, const Rect& area, const Waveform& wave,
   canvas.SetBrushColor(kWhite);
   Axes(canvas, f, unit, text_h);
   Levels(canvas, f, vcc);
-  // The labels go under the traces: their background must not cut a trace where it passes them.
-  LevelLabels(canvas, f, vcc);
+  LevelLabels(canvas, f, vcc, text_h);
   canvas.SetPenWidth(height >= 300 ? 2 : 1);
   canvas.SetPenColor(kCapTraceColor);
   Trace(canvas, f, wave.time, wave.cap);

@@ -77,22 +77,35 @@ TEST(PlotTest, EverythingAPersonReadsIsThereAndInsideTheArea) {
   }
 }
 
-// A text is painted on its background: a level's label painted after the traces would cut a gap
-// into any trace that passes it, so every label comes before the first trace segment.
-TEST(PlotTest, TheLevelLabelsLieUnderTheTraces) {
-  RecordingCanvas canvas(800, 450);
-  PaintSimulationPlot(canvas, Rect{0, 0, 800, 450}, Sampled(1e-3, 9.0), 9.0);
-  const auto& calls = canvas.Calls();
-  const auto first_trace = std::find_if(calls.begin(), calls.end(), [](const DrawCall& call) {
-    return call.op == Op::Line && (call.pen == kOutTraceColor || call.pen == kCapTraceColor);
-  });
-  ASSERT_NE(first_trace, calls.end());
-  for (const char* label : {"1/3 Vcc", "2/3 Vcc"}) {
-    const auto text = std::find_if(calls.begin(), calls.end(), [&](const DrawCall& call) {
-      return call.op == Op::Text && call.text == label;
-    });
-    ASSERT_NE(text, calls.end()) << label;
-    EXPECT_LT(text - calls.begin(), first_trace - calls.begin()) << label;
+// A trace that passes a level's label is hidden or cut by it: the labels stand to the right of
+// every trace point, each centred on the row of its dashed line.
+TEST(PlotTest, TheLevelLabelsStandClearOfTheTraces) {
+  for (const double vcc : {5.0, 9.0, 15.0}) {
+    RecordingCanvas canvas(800, 450);
+    PaintSimulationPlot(canvas, Rect{0, 0, 800, 450}, Sampled(1e-3, vcc), vcc);
+    int trace_right = 0;
+    std::vector<int> level_rows;
+    for (const DrawCall& line : canvas.Lines()) {
+      if (line.pen == kOutTraceColor || line.pen == kCapTraceColor) {
+        for (Point p : line.points) trace_right = std::max(trace_right, p.x);
+      } else if (line.pen == kLevelColor && line.from().y == line.to().y) {
+        level_rows.push_back(line.from().y);
+      }
+    }
+    std::sort(level_rows.begin(), level_rows.end());
+    level_rows.erase(std::unique(level_rows.begin(), level_rows.end()), level_rows.end());
+    ASSERT_EQ(level_rows.size(), 2u);
+    const struct {
+      const char* text;
+      int row;
+    } labels[] = {{"2/3 Vcc", level_rows[0]}, {"1/3 Vcc", level_rows[1]}};
+    for (const auto& label : labels) {
+      const DrawCall* text = canvas.FindText(label.text);
+      ASSERT_NE(text, nullptr) << label.text;
+      EXPECT_GT(text->from().x, trace_right + 2) << label.text << " at " << vcc << " V";
+      EXPECT_NEAR(text->from().y + RecordingCanvas::kTextHeight / 2.0, label.row, 1.0)
+          << label.text << " at " << vcc << " V";
+    }
   }
 }
 

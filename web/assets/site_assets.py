@@ -192,6 +192,51 @@ ENGINE_WASM_URL = re.compile(r"data:application/wasm;base64,([A-Za-z0-9+/=]+)")
 ENGINE_WASM = "spice.wasm"
 
 
+# The model cards the package writes into ngspice's file system at start (MOS transistors of
+# integrated-circuit processes, 4 MB of its script): the page's decks carry their own models and
+# include no file, so the site's copy of the script leaves these writes out. Each is
+# `r.FS?.writeFile(NAME, CONTENT)` in the list of writes after the start of the module, CONTENT a
+# string literal, or the GF180 library's text (the variable `a`) alone or followed by a literal.
+ENGINE_MODEL_CARDS = frozenset(
+    ["/modelcard." + name for name in (
+        "FreePDK45", "PDK15", "ptmLP", "ptmHP", "ptm", "skywater", "CMOS90", "GF180",
+        "GF180.typical", "GF180.ff", "GF180.ss", "GF180.fs", "GF180.sf", "GF180.statistical")]
+    + ["/sm141064.ngspice"])
+JS_STRING = r'"[^"\\\n]*(?:\\.[^"\\\n]*)*"'
+ENGINE_CARD_WRITE = re.compile(
+    r', r\.FS\?\.writeFile\("(/[^"]+)", (?:' + JS_STRING + r'|a(?: \+ ' + JS_STRING + r')?)\)')
+# The GF180 library's text, only ever written into those files.
+ENGINE_GF180_TEXT = re.compile(r'(//#region src/models/gf180/gf180\.ts\nvar a = )' + JS_STRING)
+# The package's loop reads each run's raw file twice over, the second reading the same as the
+# first: the site's copy reads it once.
+ENGINE_RAW_TWICE = ("this.results = i(this.dataRaw), this.results = i(this.dataRaw)",
+                    "this.results = i(this.dataRaw)")
+
+
+def trim_engine(text, source):
+    """TEXT, the package's script, without the model cards and the second reading of each run;
+    exits naming SOURCE when the script is not the one these changes were made for."""
+    dropped = []
+
+    def drop(write):
+        if write.group(1) not in ENGINE_MODEL_CARDS:
+            return write.group(0)
+        dropped.append(write.group(1))
+        return ""
+
+    text = ENGINE_CARD_WRITE.sub(drop, text)
+    if sorted(dropped) != sorted(ENGINE_MODEL_CARDS):
+        sys.exit(f"{source}: expected the writes of the model cards {sorted(ENGINE_MODEL_CARDS)}, "
+                 f"found {sorted(dropped)}; look at the package again")
+    text, gf180 = ENGINE_GF180_TEXT.subn(r'\1""', text)
+    raw_twice = text.count(ENGINE_RAW_TWICE[0])
+    if gf180 != 1 or raw_twice != 1 or "sm141064" in text or "modelcard" in text:
+        sys.exit(f"{source}: expected the GF180 library's text once ({gf180}), its reading of a "
+                 f"run twice once ({raw_twice}) and no model card left after the writes; look at "
+                 "the package again")
+    return text.replace(*ENGINE_RAW_TWICE)
+
+
 def make_engine(package_mjs, out_dir):
     """Writes OUT_DIR/eecircuit-engine.mjs and OUT_DIR/spice.wasm from the package's module: the
     same script with its embedded WebAssembly as a file beside it, which the script's own loader
@@ -213,7 +258,7 @@ def make_engine(package_mjs, out_dir):
     with open(os.path.join(out_dir, ENGINE_WASM), "wb") as f:
         f.write(binary)
     with open(os.path.join(out_dir, os.path.basename(package_mjs)), "w", encoding="utf-8") as f:
-        f.write(ENGINE_WASM_URL.sub(ENGINE_WASM, text))
+        f.write(trim_engine(ENGINE_WASM_URL.sub(ENGINE_WASM, text), package_mjs))
 
 
 def main(argv):

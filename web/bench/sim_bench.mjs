@@ -72,6 +72,7 @@ try {
     first.push((await settledAt(page)) - clicked);
 
     for (const volts of ['10', '9']) {
+      const decks = await page.evaluate(() => window.timer555Page.decksRun());
       const changed = page.evaluate(() => new Promise((resolve) => {
         document.querySelector('#sim-supply').addEventListener(
           'change', () => resolve(performance.now()), { once: true, capture: true });
@@ -80,6 +81,10 @@ try {
       await page.dispatchEvent('#sim-supply', 'change');
       const start = await changed;
       later.push((await settledAt(page)) - start);
+      // Each change is a run of its own in the simulator, nothing kept from an earlier one.
+      if (await page.evaluate(() => window.timer555Page.decksRun()) !== decks + 1) {
+        throw new Error(`the change to ${volts} V did not run one deck`);
+      }
     }
 
     // The progress the view shows, counted as it changes.

@@ -367,6 +367,8 @@ async function Start() {
     // The Simulation view: what it shows, in texts and numbers; and the tests' own fault, a
     // line put into the next deck (an unknown part, a missing file).
     simulation: () => shell.page.simulation().view(),
+    // How many decks the page has handed to its simulator.
+    decksRun: () => shell.simulation?.simulator.next ?? 0,
     failNextDeck: (line) => {
       shell.simulation.simulator.failNext = String(line);
     },

@@ -222,7 +222,8 @@ export class SimulationView {
       const view = this.sim.take(run.status, run.output, v?.time ?? null, v?.out ?? null,
                                  v?.cap ?? null);
       if (view.hasSpread && view.task === '') this.histogram = true;
-      this.render(view);
+      // What the plot shows (the waveform or the histogram) changes only when a task ends.
+      this.render(view, view.task === '');
     }
   }
 
@@ -234,10 +235,12 @@ export class SimulationView {
 
   engineState(state) {
     this.loading = state === 'loading';
-    this.render(this.sim.view());
+    // The simulator's state shows in the progress line alone: the plot stays as it was painted.
+    this.render(this.sim.view(), false);
   }
 
-  render(view) {
+  // Shows the view; `plot` false leaves the plot as it is, when nothing it shows has changed.
+  render(view, plot = true) {
     const busy = view.task !== '';
     const progress = $('sim-progress');
     const spreading = view.task === 'spread';
@@ -279,7 +282,7 @@ export class SimulationView {
     $('sim-spread').disabled = !view.canSimulate || busy;
     $('sim-waveform').hidden = !this.histogram;
     $('sim-view').dataset.task = view.task;
-    this.paint(view);
+    if (plot) this.paint(view);
   }
 
   paint(view) {

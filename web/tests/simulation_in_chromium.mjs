@@ -112,6 +112,17 @@ describe('the Simulation view', () => {
       // The plot is painted at the view's width.
       const plot = await page.evaluate(() => window.timer555Page.size('plot'));
       assert.ok(plot.width >= 200 && plot.height === 300, JSON.stringify(plot));
+      // It shows the run's waveform (painted once the run is in, not only the empty frame the
+      // run starts with): the output trace, in its own colour, crosses the plot.
+      const traced = await page.$eval('#sim-plot', (canvas) => {
+        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        let count = 0;
+        for (let i = 0; i < data.length; i += 4) {
+          if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 200) count += 1;
+        }
+        return count;
+      });
+      assert.ok(traced >= plot.width / 2, `${traced} pixels of the output trace`);
       assert.deepEqual(page.errors, []);
       await page.context().close();
     });

@@ -85,7 +85,7 @@ class Notices(unittest.TestCase):
     def test_the_third_party_files_have_their_entries(self):
         # The files of others the site ships today, each under the entries that name it.
         expected = {
-            "engine/eecircuit-engine.mjs": {"eecircuit-engine", "model cards", "emscripten"},
+            "engine/eecircuit-engine.mjs": {"eecircuit-engine", "emscripten"},
             "engine/spice.wasm": {"eecircuit-engine", "ngspice", "emscripten"},
             "fonts/ComicNeue-Regular.woff2": {"Fonts"},
             "fonts/osifont.woff2": {"Fonts"},

@@ -43,6 +43,10 @@ int BrowserGlyphSource::TextHeight(const Font& font) {
 
 GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
                                      double ratio) {
+  std::string key = Key(font, text);
+  key += '\n' + std::to_string(at.x) + ' ' + std::to_string(at.y) + ' ';
+  key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
+  if (const auto it = masks_.find(key); it != masks_.end()) return it->second;
   const val drawn =
       glyphs_.call<val>("draw", FontObject(font), std::string(text), at.x, at.y, ratio);
   GlyphMask mask;
@@ -56,6 +60,14 @@ GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Po
     mask.width = mask.height = 0;
     mask.coverage.clear();
   }
+  // The values a design prints make a stream of new texts: the bound keeps it in check.
+  constexpr std::size_t kMaxMaskBytes = 4 << 20;
+  if (mask_bytes_ + mask.coverage.size() > kMaxMaskBytes) {
+    masks_.clear();
+    mask_bytes_ = 0;
+  }
+  mask_bytes_ += mask.coverage.size() + key.size();
+  masks_.emplace(std::move(key), mask);
   return mask;
 }
 
@@ -72,12 +84,15 @@ PixelBuffer WebCanvas::Pixels() const {
   return PixelBuffer{const_cast<std::uint32_t*>(pixels_.data()), width_, height_, width_};
 }
 
-val WebCanvas::Rgba() {
+Rect WebCanvas::UpdateRgba() {
   // The bytes are kept from one call to the next, so that only the pixels painted differently
   // are handed over again; a new size starts from bytes no opaque pixel has.
   const std::size_t bytes = pixels_.size() * 4;
   if (rgba_.size() != bytes) rgba_.assign(bytes, 0);
-  changed_ = UpdateRgba8(Pixels(), rgba_);
+  return UpdateRgba8(Pixels(), rgba_);
+}
+
+val WebCanvas::Rgba() const {
   return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
 }
 

@@ -398,6 +398,14 @@ void Rasterizer::Text(int x, int y, int width, int height, Color background,
     const std::uint8_t* cover =
         glyphs.coverage.data() + static_cast<std::ptrdiff_t>(row) * glyphs.width;
     for (int col = 0; col < glyphs.width; ++col) {
+      // Most of a mask is empty: runs of nothing are passed over eight at a time.
+      if (std::uint64_t eight = 0; col + 8 <= glyphs.width) {
+        std::memcpy(&eight, cover + col, sizeof eight);
+        if (eight == 0) {
+          col += 7;
+          continue;
+        }
+      }
       const int dx = glyphs.x + col;
       if (dx < 0 || dx >= buffer_.width || cover[col] == 0) continue;
       const std::uint8_t c = cover[col];

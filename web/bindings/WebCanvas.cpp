@@ -2,6 +2,8 @@
 
 #include <emscripten/bind.h>
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace t555::web {
 
@@ -15,10 +17,26 @@ val BrowserGlyphSource::FontObject(const Font& font) const {
   return object;
 }
 
+namespace {
+
+void AppendInt(std::string& out, int value) {
+  std::array<char, 16> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
+
+}  // namespace
+
 std::string BrowserGlyphSource::Key(const Font& font, std::string_view text) const {
-  std::string key =
-      font.name + '\n' + std::to_string(font.height) + '\n' + std::to_string(font.style) + '\n';
-  key.append(text);
+  std::string key;
+  key.reserve(font.name.size() + text.size() + 40);
+  key += font.name;
+  key += '\n';
+  AppendInt(key, font.height);
+  key += '\n';
+  AppendInt(key, font.style);
+  key += '\n';
+  key += text;
   return key;
 }
 
@@ -44,7 +62,11 @@ int BrowserGlyphSource::TextHeight(const Font& font) {
 GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
                                      double ratio) {
   std::string key = Key(font, text);
-  key += '\n' + std::to_string(at.x) + ' ' + std::to_string(at.y) + ' ';
+  key += '\n';
+  AppendInt(key, at.x);
+  key += ' ';
+  AppendInt(key, at.y);
+  key += ' ';
   key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
   if (const auto it = masks_.find(key); it != masks_.end()) return it->second;
   const val drawn =

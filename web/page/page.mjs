@@ -49,6 +49,12 @@ class Shell {
     this.page = new module.Page(this.glyphs, this.ratio);
     this.closed = false;
     this.busy = Promise.resolve();
+    this.sizes = new Map();  // canvas name -> {width, height} as last shown
+  }
+
+  // The size of canvas `name` in window pixels, as last shown.
+  size(name) {
+    return this.sizes.get(name) ?? this.page.size(name);
   }
 
   // --- the core's images ---
@@ -61,6 +67,7 @@ class Shell {
     const height = frame[1];
     const deviceWidth = frame[2];
     const deviceHeight = frame[3];
+    this.sizes.set(name, { width, height });
     const cleared = canvas.width !== deviceWidth || canvas.height !== deviceHeight;
     if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
     if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
@@ -276,13 +283,13 @@ function Wire(shell) {
 
   $('bar').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const size = page.size('bar');
+    const size = shell.size('bar');
     const { x } = PointIn($('bar'), event, size.width, size.height);
     forward(() => page.barMouseDown(x));
   });
   const content = $('content');
   const contentPoint = (event) => {
-    const size = page.size('content');
+    const size = shell.size('content');
     return PointIn(content, event, size.width, size.height);
   };
   content.addEventListener('pointermove', (event) => {
@@ -302,7 +309,7 @@ function Wire(shell) {
   });
   $('arrows').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const size = page.size('arrows');
+    const size = shell.size('arrows');
     const { x } = PointIn($('arrows'), event, size.width, size.height);
     forward(() => page.arrowsMouseDown(x, size.width));
   });

@@ -120,7 +120,8 @@ class Shell {
     const simulable = this.page.simulable();
     const vout = $('vout');
     vout.classList.toggle('simulable', simulable);
-    vout.title = simulable ? kSimulateTooltip : '';
+    const title = simulable ? kSimulateTooltip : '';
+    if (vout.getAttribute('title') !== title) vout.title = title;
     if (effects.designChanged) this.simulation?.designChanged();
   }
 

@@ -82,8 +82,11 @@ class Shell {
       // A view on the module's memory, not a copy: the image is handed over at once.
       const bytes = this.page.rgba(name);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      canvas.getContext('2d').putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0,
-                                           c.left, c.top, c.width, c.height);
+      // Every pixel the core paints is opaque: a canvas without alpha takes the image without
+      // weighing each pixel by its alpha.
+      canvas.getContext('2d', { alpha: false })
+        .putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0, c.left, c.top,
+                      c.width, c.height);
     }
     root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
   }

@@ -1,7 +1,8 @@
 // Where a Calculate and a page paint spend their time: Chromium's sampling CPU profiler over
 // repeated Calculates (the typical request) and page paints (application 7 from its menu; the
-// menu itself is not profiled), at a CPU slowdown, with the self time of each function summed over the repeats. The WebAssembly's
-// functions are named when the module is linked with --profiling-funcs.
+// menu itself is not profiled), at a CPU slowdown, with the self time of each function summed
+// over the repeats. The WebAssembly's functions are named when the module is linked with
+// --profiling-funcs.
 //
 //   node web/bench/page_profile.mjs build/web/site [--slowdown 4] [--repeats 40] [--top 40]
 import { clickApplication, launchChromium, openDesign, openMenu, repaintAfter, serve, typeDesign,
@@ -15,7 +16,8 @@ const option = (name, fallback) => {
 };
 const siteDir = args[0] && resolve(args[0]);
 if (!siteDir) {
-  console.error('usage: node web/bench/page_profile.mjs SITE_DIR [--slowdown N] [--repeats N] [--top N]');
+  console.error('usage: node web/bench/page_profile.mjs SITE_DIR [--slowdown N] [--repeats N] ' +
+                '[--top N]');
   process.exit(2);
 }
 const slowdown = option('--slowdown', 4);
@@ -24,7 +26,8 @@ const top = option('--top', 40);
 
 const { server, url } = await serve(siteDir);
 const browser = await launchChromium();
-const context = await browser.newContext({ deviceScaleFactor: 1, viewport: { width: 900, height: 600 } });
+const context = await browser.newContext({ deviceScaleFactor: 1,
+                                           viewport: { width: 900, height: 600 } });
 const page = await context.newPage();
 const cdp = await context.newCDPSession(page);
 await page.goto(`${url}/`);
@@ -63,6 +66,9 @@ async function profiled(label, prepare, action) {
   const total = new Map();
   await cdp.send('Profiler.enable');
   await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
+  // Once unprofiled first: the first showing of a page draws its glyphs, which later ones reuse.
+  await prepare();
+  await action();
   for (let i = 0; i < repeats; ++i) {
     await prepare();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
@@ -74,13 +80,16 @@ async function profiled(label, prepare, action) {
   }
   const times = [...total].sort((a, b) => b[1] - a[1]);
   const busy = times.reduce((sum, [, t]) => sum + t, 0);
-  console.log(`\n${label}: ${repeats} repeats at ${slowdown}x, the page's own code ${(busy / repeats).toFixed(2)} ms each`);
+  const each = (t) => (t / repeats).toFixed(3).padStart(8);
+  console.log(`\n${label}: ${repeats} repeats at ${slowdown}x, the page's own code ` +
+              `${(busy / repeats).toFixed(2)} ms each`);
   for (const [name, t] of times.slice(0, top)) {
-    console.log(`${(t / repeats).toFixed(3).padStart(8)} ms  ${(100 * t / busy).toFixed(1).padStart(5)} %  ${name}`);
+    console.log(`${each(t)} ms  ${(100 * t / busy).toFixed(1).padStart(5)} %  ${name}`);
   }
 }
 
-await profiled('Calculate', async () => {}, () => repaintAfter(page, () => page.click('#calculate')));
+await profiled('Calculate', async () => {},
+               () => repaintAfter(page, () => page.click('#calculate')));
 await profiled('page paint', () => openMenu(page, 'Applications'),
                () => repaintAfter(page, () => clickApplication(page, 7)));
 await browser.close();

@@ -302,10 +302,13 @@ function Wire(shell) {
   });
   content.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    // A touch comes without a hover before it: the pointer arrives, then presses.
+    // A touch comes without a hover before it: the pointer arrives, then presses. The arrival
+    // changes nothing the press does not show again, so the two are shown once.
     const { x, y } = contentPoint(event);
-    forward(() => page.contentMouseMove(x, y));
-    forward(() => page.contentMouseDown(x, y));
+    forward(() => {
+      page.contentMouseMove(x, y);
+      return page.contentMouseDown(x, y);
+    });
   });
   $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
   $('vout').addEventListener('click', () => {

@@ -11,6 +11,10 @@
 
 #include "raster/Shapes.h"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace t555 {
 namespace {
 
@@ -101,6 +105,51 @@ std::vector<std::uint8_t> ToRgba8(const PixelBuffer& buffer) {
   return out;
 }
 
+namespace {
+
+// The word whose bytes in memory are R, G, B, A for pixel p.
+std::uint32_t Rgba8Word(std::uint32_t p) {
+  return std::endian::native == std::endian::little
+             ? (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16)
+             : (p << 8) | (p >> 24);
+}
+
+// Writes the bytes of pixels [x, width) of `row` over `o` (the bytes of pixel x onwards) and
+// widens [first, last] to the pixels whose bytes changed.
+void UpdateRgba8Row(const std::uint32_t* row, int x, int width, std::uint8_t* o, int& first,
+                    int& last) {
+#if defined(__wasm_simd128__)
+  // Four pixels at a time: the bytes of each pixel swapped into R, G, B, A order, compared with
+  // the bytes there and written over them only where any differ.
+  for (; x + 4 <= width; x += 4) {
+    const v128_t p = wasm_v128_load(row + x);
+    const v128_t want =
+        wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    std::uint8_t* at = o + static_cast<std::ptrdiff_t>(x) * 4;
+    const v128_t have = wasm_v128_load(at);
+    const std::uint32_t same = wasm_i32x4_bitmask(wasm_i32x4_eq(want, have));
+    if (same == 0xF) continue;
+    wasm_v128_store(at, want);
+    const std::uint32_t differ = ~same & 0xFu;
+    first = std::min(first, x + std::countr_zero(differ));
+    last = x + 31 - std::countl_zero(differ);
+  }
+#endif
+  for (; x < width; ++x) {
+    const std::uint32_t want = Rgba8Word(row[x]);
+    std::uint8_t* at = o + static_cast<std::ptrdiff_t>(x) * 4;
+    std::uint32_t have = 0;
+    std::memcpy(&have, at, 4);
+    if (have != want) {
+      std::memcpy(at, &want, 4);
+      first = std::min(first, x);
+      last = x;
+    }
+  }
+}
+
+}  // namespace
+
 Rect UpdateRgba8(const PixelBuffer& buffer, std::span<std::uint8_t> rgba) {
   const int width = std::max(0, buffer.width);
   const int height = std::max(0, buffer.height);
@@ -108,25 +157,12 @@ Rect UpdateRgba8(const PixelBuffer& buffer, std::span<std::uint8_t> rgba) {
   if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     return Rect{};
   }
-  std::uint8_t* o = rgba.data();
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* row = buffer.pixels + static_cast<std::ptrdiff_t>(y) * buffer.stride;
     int first = width;
     int last = -1;
-    for (int x = 0; x < width; ++x, o += 4) {
-      const std::uint32_t p = row[x];
-      // The word whose bytes in memory are R, G, B, A.
-      const std::uint32_t want = std::endian::native == std::endian::little
-                                     ? (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16)
-                                     : (p << 8) | (p >> 24);
-      std::uint32_t have = 0;
-      std::memcpy(&have, o, 4);
-      if (have != want) {
-        std::memcpy(o, &want, 4);
-        first = std::min(first, x);
-        last = x;
-      }
-    }
+    UpdateRgba8Row(row, 0, width, rgba.data() + static_cast<std::ptrdiff_t>(y) * width * 4, first,
+                   last);
     if (last >= 0) {
       changed.Left = std::min(changed.Left, first);
       changed.Right = std::max(changed.Right, last + 1);
@@ -348,8 +384,13 @@ void Rasterizer::SetPixel(int x, int y, Color color) {
 
 void Rasterizer::Text(int x, int y, int width, int height, Color background,
                       const GlyphMask& glyphs, Color color) {
-  Fill(Dev(x), Dev(y), Dev(x + width), Dev(y + height), ToArgb(background));
+  const std::uint32_t paper = ToArgb(background);
+  Fill(Dev(x), Dev(y), Dev(x + width), Dev(y + height), paper);
   const std::uint32_t ink = ToArgb(color);
+  // Most of a mask lies on the text's own background: the blend of each coverage over it is
+  // worked out once.
+  std::array<std::uint32_t, 256> on_paper{};
+  std::array<bool, 256> known{};
   for (int row = 0; row < glyphs.height; ++row) {
     const int dy = glyphs.y + row;
     if (dy < 0 || dy >= buffer_.height) continue;
@@ -357,9 +398,28 @@ void Rasterizer::Text(int x, int y, int width, int height, Color background,
     const std::uint8_t* cover =
         glyphs.coverage.data() + static_cast<std::ptrdiff_t>(row) * glyphs.width;
     for (int col = 0; col < glyphs.width; ++col) {
+      // Most of a mask is empty: runs of nothing are passed over eight at a time.
+      if (std::uint64_t eight = 0; col + 8 <= glyphs.width) {
+        std::memcpy(&eight, cover + col, sizeof eight);
+        if (eight == 0) {
+          col += 7;
+          continue;
+        }
+      }
       const int dx = glyphs.x + col;
       if (dx < 0 || dx >= buffer_.width || cover[col] == 0) continue;
-      line[dx] = cover[col] == 255 ? ink : Blend(ink, line[dx], cover[col], glyphs.gamma_corrected);
+      const std::uint8_t c = cover[col];
+      if (c == 255) {
+        line[dx] = ink;
+      } else if (line[dx] != paper) {
+        line[dx] = Blend(ink, line[dx], c, glyphs.gamma_corrected);
+      } else {
+        if (!known[c]) {
+          on_paper[c] = Blend(ink, paper, c, glyphs.gamma_corrected);
+          known[c] = true;
+        }
+        line[dx] = on_paper[c];
+      }
     }
   }
 }

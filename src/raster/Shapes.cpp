@@ -118,26 +118,6 @@ void PolygonSpans(std::span<const PointF> points, const SpanSink& inside) {
   }
 }
 
-void WalkLine(int x0, int y0, int x1, int y1, const std::function<bool(int x, int y)>& visit) {
-  const int dx = std::abs(x1 - x0);
-  const int dy = -std::abs(y1 - y0);
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    if (!visit(x0, y0) || (x0 == x1 && y0 == y1)) return;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
-  }
-}
-
 void PolylineOutline(std::span<const PointF> points, const PixelSink& plot) {
   const auto round = [](double v) { return static_cast<int>(std::lround(v)); };
   for (std::size_t i = 0; i < points.size(); ++i) {

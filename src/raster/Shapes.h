@@ -18,8 +18,28 @@ struct PointF {
 using SpanSink = std::function<void(int y, int x0, int x1)>;
 using PixelSink = std::function<void(int x, int y)>;
 
-// Bresenham from (x0, y0) to (x1, y1), both ends included, until `visit` answers false.
-void WalkLine(int x0, int y0, int x1, int y1, const std::function<bool(int x, int y)>& visit);
+// Bresenham from (x0, y0) to (x1, y1), both ends included, until `visit(x, y)` answers false.
+// Inline, so that the visit of each pixel is no call through a function object.
+template <typename Visit>
+void WalkLine(int x0, int y0, int x1, int y1, Visit&& visit) {
+  const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
+  const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
+  const int sx = x0 < x1 ? 1 : -1;
+  const int sy = y0 < y1 ? 1 : -1;
+  int err = dx + dy;
+  for (;;) {
+    if (!visit(x0, y0) || (x0 == x1 && y0 == y1)) return;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x0 += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y0 += sy;
+    }
+  }
+}
 
 // The ellipse of the box with top-left (x, y), w x h, by the integer midpoint method: the outline
 // covers columns x .. x + w and rows y .. y + h; the inside runs between the outline's pixels of

@@ -287,5 +287,22 @@ TEST(PixelLayout, RgbaUpdateTellsTheChangedBox) {
   EXPECT_EQ(short_bytes, std::vector<std::uint8_t>(7, 0));
 }
 
+// A row is compared several pixels at a time where the machine can: changes in the first block of
+// a row, in a later one and in the odd pixels at its end are each found and written.
+TEST(PixelLayout, RgbaUpdateFindsChangesAnywhereInARow) {
+  std::vector<std::uint32_t> pixels(11 * 3, ToArgb(kWhite));
+  const PixelBuffer buffer{pixels.data(), 11, 3, 11};
+  std::vector<std::uint8_t> bytes = ToRgba8(buffer);
+  pixels[0 * 11 + 3] = ToArgb(Color{1, 2, 3});
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), (Rect{3, 0, 4, 1}));
+  pixels[1 * 11 + 5] = ToArgb(Color{4, 5, 6});
+  pixels[1 * 11 + 6] = ToArgb(Color{4, 5, 6});
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), (Rect{5, 1, 7, 2}));
+  pixels[2 * 11 + 10] = ToArgb(Color{7, 8, 9});
+  pixels[0 * 11 + 0] = ToArgb(Color{7, 8, 9});
+  EXPECT_EQ(UpdateRgba8(buffer, bytes), (Rect{0, 0, 11, 3}));
+  EXPECT_EQ(bytes, ToRgba8(buffer));
+}
+
 }  // namespace
 }  // namespace t555

@@ -2,8 +2,11 @@
 // it, and the window itself, a Page over the same session the desktop window forwards to.
 #include <emscripten/bind.h>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "SimPage.h"
 #include "WebCanvas.h"
@@ -27,12 +30,6 @@ std::string Design(const std::string& request) {
   return cli::AnswerDesignRequest(request);
 }
 
-val ToJs(const std::vector<std::string>& texts) {
-  val array = val::array();
-  for (const std::string& text : texts) array.call<void>("push", text);
-  return array;
-}
-
 const char* DialogName(window::Dialog dialog) {
   switch (dialog) {
     case window::Dialog::Terms:
@@ -45,34 +42,102 @@ const char* DialogName(window::Dialog dialog) {
   return "none";
 }
 
+// An object for the page written as JSON, its members in the order added: handed over as one
+// text that the page's own JSON reads, it crosses from the module once instead of once for each
+// property.
+class JsonObject {
+ public:
+  JsonObject& Add(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+  JsonObject& Add(std::string_view key, int value) { return Raw(key, std::to_string(value)); }
+  JsonObject& Add(std::string_view key, std::string_view value) {
+    Key(key);
+    String(value);
+    return *this;
+  }
+  JsonObject& Add(std::string_view key, const char* value) {
+    return Add(key, std::string_view(value));
+  }
+  JsonObject& Add(std::string_view key, const std::vector<std::string>& values) {
+    Key(key);
+    text_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (i > 0) text_ += ',';
+      String(values[i]);
+    }
+    text_ += ']';
+    return *this;
+  }
+  JsonObject& Add(std::string_view key, const JsonObject& object) {
+    return Raw(key, object.Text());
+  }
+  std::string Text() const { return text_ + '}'; }
+  val ToJs() const {
+    static const val json = val::global("JSON");
+    return json.call<val>("parse", Text());
+  }
+
+ private:
+  JsonObject& Raw(std::string_view key, std::string_view value) {
+    Key(key);
+    text_ += value;
+    return *this;
+  }
+  void Key(std::string_view key) {
+    if (text_.size() > 1) text_ += ',';
+    String(key);
+    text_ += ':';
+  }
+  // The bytes as they are but for the quote, the backslash and the control characters; bytes
+  // that are not UTF-8 become U+FFFD on the way into the page.
+  void String(std::string_view value) {
+    text_ += '"';
+    for (const char c : value) {
+      if (c == '"' || c == '\\') {
+        text_ += '\\';
+        text_ += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        constexpr char kHex[] = "0123456789abcdef";
+        text_ += "\\u00";
+        text_ += kHex[(c >> 4) & 0xF];
+        text_ += kHex[c & 0xF];
+      } else {
+        text_ += c;
+      }
+    }
+    text_ += '"';
+  }
+
+  std::string text_ = "{";
+};
+
 val ToJs(const window::Effects& effects) {
-  val out = val::object();
-  out.set("messages", ToJs(effects.messages));
-  out.set("repaintBar", effects.repaint_bar);
-  out.set("repaintContent", effects.repaint_content);
-  out.set("repaintVout", effects.repaint_vout);
-  out.set("open", std::string(DialogName(effects.open)));
-  out.set("close", effects.close);
-  out.set("designChanged", effects.design_changed);
-  out.set("designOk", effects.design_ok);
-  return out;
+  return JsonObject{}
+      .Add("messages", effects.messages)
+      .Add("repaintBar", effects.repaint_bar)
+      .Add("repaintContent", effects.repaint_content)
+      .Add("repaintVout", effects.repaint_vout)
+      .Add("open", DialogName(effects.open))
+      .Add("close", effects.close)
+      .Add("designChanged", effects.design_changed)
+      .Add("designOk", effects.design_ok)
+      .ToJs();
 }
 
 val ToJs(const window::View& view) {
-  val panel = val::object();
-  panel.set("visible", view.panel.visible);
-  panel.set("label1", view.panel.label1);
-  panel.set("unitLabel", view.panel.unit_label);
-  panel.set("dutyEnabled", view.panel.duty_enabled);
-  panel.set("dutyLabelsEnabled", view.panel.duty_labels_enabled);
-  val out = val::object();
-  out.set("caption", view.caption);
-  out.set("panel", panel);
-  out.set("field1", view.field1);
-  out.set("field2", view.field2);
-  out.set("stepC1", view.step_c1);
-  out.set("pointer", static_cast<int>(view.pointer));
-  return out;
+  JsonObject panel;
+  panel.Add("visible", view.panel.visible)
+      .Add("label1", view.panel.label1)
+      .Add("unitLabel", view.panel.unit_label)
+      .Add("dutyEnabled", view.panel.duty_enabled)
+      .Add("dutyLabelsEnabled", view.panel.duty_labels_enabled);
+  return JsonObject{}
+      .Add("caption", view.caption)
+      .Add("panel", panel)
+      .Add("field1", view.field1)
+      .Add("field2", view.field2)
+      .Add("stepC1", view.step_c1)
+      .Add("pointer", static_cast<int>(view.pointer))
+      .ToJs();
 }
 
 val ToJs(const std::vector<TextBox>& texts) {
@@ -211,14 +276,26 @@ class Page : private window::Surfaces {
     if (name == "plot") return &sim_.Plot();
     return nullptr;
   }
-  val Rgba(const std::string& name) {
+  // Canvas `name` made ready to show, in one call: its sizes and the device pixels changed since
+  // it was last shown, as [width, height, deviceWidth, deviceHeight, left, top, width, height]
+  // (a view on the module's memory, good until the next call), its bytes then from rgba(name).
+  val Frame(const std::string& name) {
     WebCanvas* canvas = Surface(name);
-    return canvas != nullptr ? canvas->Rgba() : val::null();
+    if (canvas == nullptr) return val::null();
+    const Rect changed = canvas->UpdateRgba();
+    frame_ = {canvas->Width(),
+              canvas->Height(),
+              canvas->DeviceWidth(),
+              canvas->DeviceHeight(),
+              changed.Left,
+              changed.Top,
+              changed.Right - changed.Left,
+              changed.Bottom - changed.Top};
+    return val(emscripten::typed_memory_view(frame_.size(), frame_.data()));
   }
-  // The device pixels the last rgba(name) changed, as {left, top, width, height}.
-  val Changed(const std::string& name) {
+  val Rgba(const std::string& name) {
     const WebCanvas* canvas = Surface(name);
-    return canvas != nullptr ? PlaceJs(canvas->Changed()) : val::null();
+    return canvas != nullptr ? canvas->Rgba() : val::null();
   }
   val Size(const std::string& name) {
     const WebCanvas* canvas = Surface(name);
@@ -276,6 +353,7 @@ class Page : private window::Surfaces {
   window::Session session_{*this};
   SimPage sim_;
   bool design_ok_ = false;
+  std::array<int, 8> frame_{};
 };
 
 // The key filter of the numeric edits: kind "enter", "erase" or "other" with the typed text;
@@ -366,7 +444,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("startTerms", &Page::StartTerms)
       .function("answerTerms", &Page::AnswerTerms)
       .function("rgba", &Page::Rgba)
-      .function("changed", &Page::Changed)
+      .function("frame", &Page::Frame)
       .function("size", &Page::Size)
       .function("hitRect", &Page::HitRect)
       .function("textBoxes", &Page::TextBoxes)

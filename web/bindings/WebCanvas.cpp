@@ -2,6 +2,8 @@
 
 #include <emscripten/bind.h>
 #include <algorithm>
+#include <array>
+#include <charconv>
 
 namespace t555::web {
 
@@ -15,10 +17,26 @@ val BrowserGlyphSource::FontObject(const Font& font) const {
   return object;
 }
 
+namespace {
+
+void AppendInt(std::string& out, int value) {
+  std::array<char, 16> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
+
+}  // namespace
+
 std::string BrowserGlyphSource::Key(const Font& font, std::string_view text) const {
-  std::string key =
-      font.name + '\n' + std::to_string(font.height) + '\n' + std::to_string(font.style) + '\n';
-  key.append(text);
+  std::string key;
+  key.reserve(font.name.size() + text.size() + 40);
+  key += font.name;
+  key += '\n';
+  AppendInt(key, font.height);
+  key += '\n';
+  AppendInt(key, font.style);
+  key += '\n';
+  key += text;
   return key;
 }
 
@@ -43,6 +61,14 @@ int BrowserGlyphSource::TextHeight(const Font& font) {
 
 GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
                                      double ratio) {
+  std::string key = Key(font, text);
+  key += '\n';
+  AppendInt(key, at.x);
+  key += ' ';
+  AppendInt(key, at.y);
+  key += ' ';
+  key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
+  if (const auto it = masks_.find(key); it != masks_.end()) return it->second;
   const val drawn =
       glyphs_.call<val>("draw", FontObject(font), std::string(text), at.x, at.y, ratio);
   GlyphMask mask;
@@ -56,6 +82,14 @@ GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Po
     mask.width = mask.height = 0;
     mask.coverage.clear();
   }
+  // The values a design prints make a stream of new texts: the bound keeps it in check.
+  constexpr std::size_t kMaxMaskBytes = 4 << 20;
+  if (mask_bytes_ + mask.coverage.size() > kMaxMaskBytes) {
+    masks_.clear();
+    mask_bytes_ = 0;
+  }
+  mask_bytes_ += mask.coverage.size() + key.size();
+  masks_.emplace(std::move(key), mask);
   return mask;
 }
 
@@ -72,12 +106,15 @@ PixelBuffer WebCanvas::Pixels() const {
   return PixelBuffer{const_cast<std::uint32_t*>(pixels_.data()), width_, height_, width_};
 }
 
-val WebCanvas::Rgba() {
+Rect WebCanvas::UpdateRgba() {
   // The bytes are kept from one call to the next, so that only the pixels painted differently
   // are handed over again; a new size starts from bytes no opaque pixel has.
   const std::size_t bytes = pixels_.size() * 4;
   if (rgba_.size() != bytes) rgba_.assign(bytes, 0);
-  changed_ = UpdateRgba8(Pixels(), rgba_);
+  return UpdateRgba8(Pixels(), rgba_);
+}
+
+val WebCanvas::Rgba() const {
   return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
 }
 

@@ -33,6 +33,10 @@ class BrowserGlyphSource : public GlyphSource {
   // A page measures a text to place it and again to draw it; the calls into the page cost more.
   std::unordered_map<std::string, int> widths_;
   std::unordered_map<std::string, int> heights_;
+  // The masks drawn, by font, text, place and ratio: a page painted again (the values after each
+  // Calculate, a page opened again) asks for the same masks, which then cost no call at all.
+  std::unordered_map<std::string, GlyphMask> masks_;
+  std::size_t mask_bytes_ = 0;
 };
 
 class WebCanvas : public RasterCanvas {
@@ -41,11 +45,12 @@ class WebCanvas : public RasterCanvas {
 
   // A white canvas of width x height canvas pixels.
   void Resize(int width, int height);
-  // The pixels as bytes R, G, B, A, and their size in device pixels.
-  emscripten::val Rgba();
-  // The device pixels whose bytes the last Rgba() changed from the call before: the whole
-  // canvas on the first call after a change of size, empty when none changed.
-  const Rect& Changed() const { return changed_; }
+  // Brings the pixels' bytes R, G, B, A up to date; the device pixels whose bytes this changed
+  // from the call before: the whole canvas on the first call after a change of size, empty when
+  // none changed.
+  Rect UpdateRgba();
+  // The bytes as of the last UpdateRgba(), a view on the module's memory.
+  emscripten::val Rgba() const;
   int DeviceWidth() const { return width_; }
   int DeviceHeight() const { return height_; }
 
@@ -55,7 +60,6 @@ class WebCanvas : public RasterCanvas {
  private:
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint8_t> rgba_;
-  Rect changed_;
   int width_ = 0;
   int height_ = 0;
 };

@@ -49,6 +49,12 @@ class Shell {
     this.page = new module.Page(this.glyphs, this.ratio);
     this.closed = false;
     this.busy = Promise.resolve();
+    this.sizes = new Map();  // canvas name -> {width, height} as last shown
+  }
+
+  // The size of canvas `name` in window pixels, as last shown.
+  size(name) {
+    return this.sizes.get(name) ?? this.page.size(name);
   }
 
   // --- the core's images ---
@@ -56,24 +62,31 @@ class Shell {
   // Shows canvas `name` of the module on the element `canvas`: its size in window pixels, its
   // buffer in device pixels.
   show(name, canvas = $(name)) {
-    const size = this.page.size(name);
-    const cleared = canvas.width !== size.deviceWidth || canvas.height !== size.deviceHeight;
-    if (canvas.width !== size.deviceWidth) canvas.width = size.deviceWidth;
-    if (canvas.height !== size.deviceHeight) canvas.height = size.deviceHeight;
-    canvas.style.width = `${size.width}px`;
-    canvas.style.height = `${size.height}px`;
-    if (size.deviceWidth > 0 && size.deviceHeight > 0) {
+    const frame = this.page.frame(name);
+    const width = frame[0];
+    const height = frame[1];
+    const deviceWidth = frame[2];
+    const deviceHeight = frame[3];
+    this.sizes.set(name, { width, height });
+    const cleared = canvas.width !== deviceWidth || canvas.height !== deviceHeight;
+    if (canvas.width !== deviceWidth) canvas.width = deviceWidth;
+    if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
+    const cssWidth = `${width}px`;
+    const cssHeight = `${height}px`;
+    if (canvas.style.width !== cssWidth) canvas.style.width = cssWidth;
+    if (canvas.style.height !== cssHeight) canvas.style.height = cssHeight;
+    // Only the pixels changed since the image before, which the canvas holds unless resized.
+    const c = cleared ? { left: 0, top: 0, width: deviceWidth, height: deviceHeight }
+                      : { left: frame[4], top: frame[5], width: frame[6], height: frame[7] };
+    if (c.width > 0 && c.height > 0) {
       // A view on the module's memory, not a copy: the image is handed over at once.
       const bytes = this.page.rgba(name);
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      // Only the pixels changed since the image before, which the canvas holds unless resized.
-      const c = cleared ? { left: 0, top: 0, width: size.deviceWidth, height: size.deviceHeight }
-                        : this.page.changed(name);
-      if (c.width > 0) {
-        canvas.getContext('2d').putImageData(
-          new ImageData(pixels, size.deviceWidth, size.deviceHeight), 0, 0, c.left, c.top,
-          c.width, c.height);
-      }
+      // Every pixel the core paints is opaque: a canvas without alpha takes the image without
+      // weighing each pixel by its alpha.
+      canvas.getContext('2d', { alpha: false })
+        .putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0, c.left, c.top,
+                      c.width, c.height);
     }
     root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
   }
@@ -110,23 +123,29 @@ class Shell {
     const simulable = this.page.simulable();
     const vout = $('vout');
     vout.classList.toggle('simulable', simulable);
-    vout.title = simulable ? kSimulateTooltip : '';
+    const title = simulable ? kSimulateTooltip : '';
+    if (vout.getAttribute('title') !== title) vout.title = title;
     if (effects.designChanged) this.simulation?.designChanged();
   }
 
+  // Writes only what changed: each write to the input panel's elements costs the browser a new
+  // style and layout of the window before its next frame.
   showView(view) {
     if (document.title !== view.caption) document.title = view.caption;
     const panel = view.panel;
-    for (const id of ['gb1', 'gb2', 'gb3']) $(id).hidden = !panel.visible;
-    $('label1').textContent = panel.label1;
-    $('label4').textContent = panel.unitLabel;
+    const set = (element, property, value) => {
+      if (element[property] !== value) element[property] = value;
+    };
+    for (const id of ['gb1', 'gb2', 'gb3']) set($(id), 'hidden', !panel.visible);
+    set($('label1'), 'textContent', panel.label1);
+    set($('label4'), 'textContent', panel.unitLabel);
     $('label2').classList.toggle('disabled', !panel.dutyLabelsEnabled);
     $('label3').classList.toggle('disabled', !panel.dutyLabelsEnabled);
-    $('field2').disabled = !panel.dutyEnabled;
-    if ($('field1').value !== view.field1) $('field1').value = view.field1;
-    if ($('field2').value !== view.field2) $('field2').value = view.field2;
-    $('step-c1').checked = view.stepC1;
-    $('step-timer').checked = !view.stepC1;
+    set($('field2'), 'disabled', !panel.dutyEnabled);
+    set($('field1'), 'value', view.field1);
+    set($('field2'), 'value', view.field2);
+    set($('step-c1'), 'checked', view.stepC1);
+    set($('step-timer'), 'checked', !view.stepC1);
     const content = $('content');
     content.classList.toggle('pointer-capacitor', view.pointer === 22);
     content.classList.toggle('pointer-resistor', view.pointer === 23);
@@ -268,13 +287,13 @@ function Wire(shell) {
 
   $('bar').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const size = page.size('bar');
+    const size = shell.size('bar');
     const { x } = PointIn($('bar'), event, size.width, size.height);
     forward(() => page.barMouseDown(x));
   });
   const content = $('content');
   const contentPoint = (event) => {
-    const size = page.size('content');
+    const size = shell.size('content');
     return PointIn(content, event, size.width, size.height);
   };
   content.addEventListener('pointermove', (event) => {
@@ -283,10 +302,13 @@ function Wire(shell) {
   });
   content.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    // A touch comes without a hover before it: the pointer arrives, then presses.
+    // A touch comes without a hover before it: the pointer arrives, then presses. The arrival
+    // changes nothing the press does not show again, so the two are shown once.
     const { x, y } = contentPoint(event);
-    forward(() => page.contentMouseMove(x, y));
-    forward(() => page.contentMouseDown(x, y));
+    forward(() => {
+      page.contentMouseMove(x, y);
+      return page.contentMouseDown(x, y);
+    });
   });
   $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
   $('vout').addEventListener('click', () => {
@@ -294,7 +316,7 @@ function Wire(shell) {
   });
   $('arrows').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    const size = page.size('arrows');
+    const size = shell.size('arrows');
     const { x } = PointIn($('arrows'), event, size.width, size.height);
     forward(() => page.arrowsMouseDown(x, size.width));
   });

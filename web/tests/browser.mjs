@@ -1,6 +1,6 @@
 // The ways through the page that the pixel test, the benchmarks and the README's picture share:
 // the page's own signs of being painted and the clicks a user makes to reach a page.
-export { launch as launchChromium, serve } from './chromium.mjs';
+export { launch as launchChromium, serve, servedForTests } from './chromium.mjs';
 
 // Waits until the page has painted its window, agreeing to the first-run terms when they are
 // asked.

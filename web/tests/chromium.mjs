@@ -1,5 +1,6 @@
 // What the browser tests share: a static server for a folder and Debian's Chromium, headless.
 import { spawn } from 'node:child_process';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 // Serves `dir` on a free port of 127.0.0.1; resolves to the server and its address.
@@ -38,4 +39,20 @@ export const chromiumOptions = {
 
 export function launch() {
   return chromium.launch(chromiumOptions);
+}
+
+// For a file of node:test tests: serves `dir` and starts Chromium before its tests, and ends
+// both after them. The object returned holds `url` (the server's address) and `browser` once
+// they are up; `onRequest` as for serve().
+export function servedForTests(dir, onRequest = null) {
+  const site = { server: null, url: null, browser: null };
+  before(async () => {
+    ({ server: site.server, url: site.url } = await serve(dir, onRequest));
+    site.browser = await launch();
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.kill();
+  });
+  return site;
 }

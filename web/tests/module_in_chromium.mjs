@@ -5,34 +5,22 @@
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve } from './chromium.mjs';
+import { servedForTests } from './chromium.mjs';
 
 const dir = resolve(process.argv[2]);
 const modulePath = join(dir, 'timer555.js');
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(dir));
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const served = servedForTests(dir);
 
 test('the page answers a design as the module does under node', async () => {
   const request = JSON.stringify({ mode: 3, frequency: '440', duty: '25' });
   const createTimer555 = createRequire(import.meta.url)(modulePath);
   const timer555 = await createTimer555({ wasmBinary: readFileSync(join(dir, 'timer555.wasm')) });
 
-  const page = await browser.newPage();
-  await page.goto(`${url}/module_page.html?request=${encodeURIComponent(request)}`);
+  const page = await served.browser.newPage();
+  await page.goto(`${served.url}/module_page.html?request=${encodeURIComponent(request)}`);
   await page.waitForSelector('body:not([data-state="loading"])');
   assert.equal(await page.getAttribute('body', 'data-state'), 'answered');
   const answer = await page.textContent('#answer');

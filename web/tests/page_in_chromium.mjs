@@ -5,27 +5,14 @@
 //   node page_in_chromium.mjs SITE [TIMER555-CLI]   (SITE holds index.html and the module)
 import { spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launch, serve } from './chromium.mjs';
+import { servedForTests } from './chromium.mjs';
 
 const site = resolve(process.argv[2] ?? '');
 const cli = process.argv[3] && resolve(process.argv[3]);
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(site));
-  url += '/index.html';
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const served = servedForTests(site);
 
 // --- the page's state ---
 
@@ -42,13 +29,13 @@ async function paintedSince(page, count) {
 async function openPage({ agree = true, context, touch = false } = {}) {
   const phone = { viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, hasTouch: true,
                   isMobile: true };
-  const ctx = context ?? (await browser.newContext(touch ? phone : {}));
+  const ctx = context ?? (await served.browser.newContext(touch ? phone : {}));
   const page = await ctx.newPage();
   page.touch = touch;
   const errors = [];
   page.on('pageerror', (error) => errors.push(error));
   page.errors = errors;
-  await page.goto(url);
+  await page.goto(`${served.url}/index.html`);
   await page.waitForFunction(() => document.documentElement.dataset.ready);
   assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), '1');
   if (agree && (await page.isVisible('#terms'))) await page.click('#terms-agree');
@@ -293,7 +280,7 @@ describe('the window in the page', () => {
 
 describe('the first-run terms', () => {
   test('shown on the first visit only, once agreed to', async () => {
-    const context = await browser.newContext();
+    const context = await served.browser.newContext();
     const first = await openPage({ agree: false, context });
     assert.equal(await first.isVisible('#terms'), true);
     await first.click('#terms-agree');
@@ -311,7 +298,7 @@ describe('the first-run terms', () => {
   ];
   for (const [name, decline] of declines) {
     test(`declined with ${name}, the window closes and the terms come again`, async () => {
-      const context = await browser.newContext();
+      const context = await served.browser.newContext();
       const first = await openPage({ agree: false, context });
       await decline(first);
       await first.waitForSelector('#closed', { state: 'visible' });

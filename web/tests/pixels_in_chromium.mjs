@@ -17,9 +17,9 @@
 import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openApplication, openDesign, repaintAfter, serve, typeDesign,
+import { openApplication, openDesign, repaintAfter, servedForTests, typeDesign,
          whenReady } from './browser.mjs';
 
 const [siteDir, cliPath, outDir] = process.argv.slice(2).map((path) => path && resolve(path));
@@ -154,30 +154,18 @@ function differences(desktop, web, width, height, boxes, covered) {
   return { first, count, image };
 }
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(siteDir, () => {}));  // its log read and left unshown
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const served = servedForTests(siteDir, () => {});  // the server's log read and left unshown
 
 for (const { name, args, reach, wider } of kPages) {
   const title = `the ${name}: every pixel outside the texts as the desktop window paints it`;
   test(title, async () => {
     const stem = name.replaceAll(' ', '-');
     const desktop = desktopWindow(args, stem);
-    const context = await browser.newContext({ viewport: { width: 900, height: 600 },
+    const context = await served.browser.newContext({ viewport: { width: 900, height: 600 },
                                                deviceScaleFactor: 1 });
     try {
       const page = await context.newPage();
-      await page.goto(`${url}/`);
+      await page.goto(`${served.url}/`);
       await whenReady(page);
       await reach(page);
       const failures = [];

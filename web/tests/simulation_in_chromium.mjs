@@ -6,36 +6,23 @@
 //   node simulation_in_chromium.mjs SITE TIMER555-CLI
 import { spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchChromium, openDesign, paints, repaintAfter, serve, whenReady } from './browser.mjs';
+import { openDesign, paints, repaintAfter, servedForTests, whenReady } from './browser.mjs';
 
 const site = resolve(process.argv[2] ?? '');
 const cli = resolve(process.argv[3] ?? '');
 
-let server;
-let url;
-let browser;
-
-before(async () => {
-  ({ server, url } = await serve(site));
-  url += '/index.html';
-  browser = await launchChromium();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.kill();
-});
+const served = servedForTests(site);
 
 const view = (page) => page.evaluate(() => window.timer555Page.simulation());
 
 // A page in a new profile with design `mode` calculated for the typed fields.
 async function calculated(mode, field1, field2) {
-  const page = await (await browser.newContext()).newPage();
+  const page = await (await served.browser.newContext()).newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
-  await page.goto(url);
+  await page.goto(`${served.url}/index.html`);
   await whenReady(page);
   await openDesign(page, mode);
   await page.waitForSelector('#gb1', { state: 'visible' });
@@ -129,8 +116,8 @@ describe('the Simulation view', () => {
   }
 
   test('the Vout panel simulates only a calculated design', async () => {
-    const page = await (await browser.newContext()).newPage();
-    await page.goto(url);
+    const page = await (await served.browser.newContext()).newPage();
+    await page.goto(`${served.url}/index.html`);
     await whenReady(page);
     await openDesign(page, 1);
     assert.equal(await page.getAttribute('#vout', 'title'), '');

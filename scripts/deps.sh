@@ -13,7 +13,7 @@ packages=(
   dpkg-dev lintian desktop-file-utils appstream help2man
   ngspice
   emscripten binaryen nodejs chromium
-  woff2 python3-fonttools python3-brotli
+  woff2 webp python3-fonttools python3-brotli
   locales
 )
 # Some builds of the nodejs package carry npm themselves and conflict with Debian's npm package.

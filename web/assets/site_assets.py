@@ -6,6 +6,7 @@
   site_assets.py worker SITE_DIR TEMPLATE
   site_assets.py notices SOURCE TARGET [LICENSES_DIR]
   site_assets.py engine PACKAGE_MJS OUT_DIR
+  site_assets.py page SOURCE TARGET HREF=STYLESHEET...
 
 It runs under Debian's python3, whose fontTools does the cutting down (fontTools' subsetter, the
 tool behind pyftsubset); the icon is painted by the same rasteriser that paints the desktop
@@ -121,8 +122,9 @@ def all_files(site):
 
 
 # Files the page does not need to work, which a first visit should not pay for: the worker keeps
-# them when they are first asked for.
-ON_DEMAND = ("NOTICES.txt",)
+# them when they are first asked for. The first frame's pictures are two, of which a screen asks
+# for one.
+ON_DEMAND = ("NOTICES.txt", "title.webp", "title@2x.webp")
 
 
 def site_files(site):
@@ -292,6 +294,34 @@ def make_engine(package_mjs, out_dir):
         f.write(trim_engine(ENGINE_WASM_URL.sub(ENGINE_WASM, text), package_mjs))
 
 
+# A stylesheet the page links in its head: `<link rel="stylesheet" href="HREF">` on a line of its
+# own.
+STYLESHEET_LINK = '<link rel="stylesheet" href="{}">\n'
+CSS_URL = re.compile(r'url\("([^":/]+)"\)')
+
+
+def make_page(source, target, *stylesheets):
+    """Writes the page TARGET from SOURCE with each stylesheet it links (HREF=FILE, FILE the
+    stylesheet HREF names) written into the page itself: a linked stylesheet is a request that the
+    page's first frame waits for. The stylesheet's own relative addresses are made relative to the
+    page."""
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    for pair in stylesheets:
+        href, _, file = pair.partition("=")
+        link = STYLESHEET_LINK.format(href)
+        if text.count(link) != 1:
+            sys.exit(f"{source} links {href} {text.count(link)} times, not once")
+        with open(file, encoding="utf-8") as f:
+            css = f.read()
+        folder = os.path.dirname(href)
+        if folder:
+            css = CSS_URL.sub(lambda m: f'url("{folder}/{m.group(1)}")', css)
+        text = text.replace(link, f"<style>\n{css}</style>\n")
+    with open(target, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def main(argv):
     if len(argv) == 7 and argv[1] == "fonts":
         make_fonts(*argv[2:])
@@ -303,6 +333,8 @@ def main(argv):
         make_notices(*argv[2:])
     elif len(argv) == 4 and argv[1] == "engine":
         make_engine(*argv[2:])
+    elif len(argv) >= 4 and argv[1] == "page":
+        make_page(*argv[2:])
     else:
         sys.exit(__doc__)
 

@@ -3,8 +3,8 @@
 // version made from their contents; a new build's worker fills a new cache, takes over and drops
 // the old one. Requests to other origins are not touched.
 //
-// The notices are not in the list either: the page works without them, so the worker keeps them
-// in the build's cache once they have been read.
+// The notices and the first frame's pictures are left out of the list: the page works without
+// them, so the worker keeps them in the build's cache once they have been read.
 //
 // The simulator's folder is not in the list: it is large and loaded only for the page's first
 // simulation. The worker keeps it when it is first fetched, in a cache named by its own version,
@@ -51,7 +51,7 @@ self.addEventListener('fetch', (event) => {
     if (cached) return cached;
     try {
       const response = await fetch(request);
-      // A file of the site the install left out (the notices) is kept once it has been read.
+      // A file of the site the install left out (the notices, a picture) is kept once read.
       if (response.status === 200 && !navigation) await cache.put(request, response.clone());
       return response;
     } catch (error) {

@@ -281,15 +281,23 @@ function NextIn(controls) {
   };
 }
 
+// Wires the window's controls to the session; gives the press at a point of the window, in window
+// pixels, for the presses made before the window was up.
 function Wire(shell) {
   const page = shell.page;
   const forward = (action) => shell.forward(action);
 
+  const pressBar = (x) => forward(() => page.barMouseDown(x));
+  // A touch comes without a hover before it: the pointer arrives, then presses. The arrival
+  // changes nothing the press does not show again, so the two are shown once.
+  const pressContent = (x, y) => forward(() => {
+    page.contentMouseMove(x, y);
+    return page.contentMouseDown(x, y);
+  });
   $('bar').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
     const size = shell.size('bar');
-    const { x } = PointIn($('bar'), event, size.width, size.height);
-    forward(() => page.barMouseDown(x));
+    pressBar(PointIn($('bar'), event, size.width, size.height).x);
   });
   const content = $('content');
   const contentPoint = (event) => {
@@ -302,13 +310,8 @@ function Wire(shell) {
   });
   content.addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
-    // A touch comes without a hover before it: the pointer arrives, then presses. The arrival
-    // changes nothing the press does not show again, so the two are shown once.
     const { x, y } = contentPoint(event);
-    forward(() => {
-      page.contentMouseMove(x, y);
-      return page.contentMouseDown(x, y);
-    });
+    pressContent(x, y);
   });
   $('calculate').addEventListener('click', () => forward(() => page.calculateClick()));
   $('vout').addEventListener('click', () => {
@@ -332,14 +335,18 @@ function Wire(shell) {
   FilterKeys(shell, field1, panel(field1));
   FilterKeys(shell, field2, panel(field2));
   FilterKeys(shell, $('value-input'), () => $('value-ok'));
-}
 
-// On a screen narrower than the window, the window is scaled to the page's width.
-function FitWidth() {
-  const window555 = $('timer555');
-  const scale = Math.min(1, document.documentElement.clientWidth / window555.offsetWidth);
-  window555.style.transform = scale < 1 ? `scale(${scale})` : '';
-  $('stage').style.height = `${window555.offsetHeight * scale}px`;
+  return (x, y) => {
+    for (const [name, press] of [['bar', pressBar], ['content', pressContent]]) {
+      const element = $(name);
+      const size = shell.size(name);
+      const at = { x: x - element.offsetLeft, y: y - element.offsetTop };
+      if (at.x >= 0 && at.y >= 0 && at.x < size.width && at.y < size.height) {
+        press(at.x, at.y);
+        return;
+      }
+    }
+  };
 }
 
 // The input panel's controls where the desktop window puts them.
@@ -371,16 +378,14 @@ async function CreateModule() {
 }
 
 async function Start() {
-  const loading = Promise.all([CreateModule(), LoadFaces()]);
-  FitWidth();
-  window.addEventListener('resize', FitWidth);
-  const [module] = await loading;
+  const [module] = await Promise.all([CreateModule(), LoadFaces()]);
   const layout = module.panelLayout();
   PlaceControls(layout);
-  FitWidth();
+  // The page's own script fits the window to a narrow screen from the first frame on.
+  self.timer555FitWidth?.();
   const shell = new Shell(module);
   shell.simulation = new SimulationView(shell, shell.page);
-  Wire(shell);
+  const pressWindow = Wire(shell);
   window.timer555Page = {
     textBoxes: (name) => shell.page.textBoxes(name),
     size: (name) => shell.page.size(name),
@@ -403,8 +408,14 @@ async function Start() {
   shell.show('calculate');
   shell.show('arrows');
   await shell.apply(created);
-  // The first showing: the terms, unless agreed to before.
-  shell.busy = shell.apply(shell.page.startTerms(marker));
+  // The window is painted over the first frame's picture, which has served.
+  $('first-frame')?.remove();
+  // The first showing: the terms, unless agreed to before. Presses made on the first frame are
+  // acted on now, in order, unless the terms come first: they were not meant as an answer.
+  const presses = self.timer555TakePresses?.() ?? [];
+  const first = shell.page.startTerms(marker);
+  shell.busy = shell.apply(first);
+  if (first.open !== 'terms') for (const { x, y } of presses) pressWindow(x, y);
   root.dataset.ready = '1';
   await shell.busy;
 }

@@ -7,6 +7,7 @@ import { spawnSync } from 'node:child_process';
 import { resolve } from 'node:path';
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { imagePixels, windowPixels } from './browser.mjs';
 import { servedForTests } from './chromium.mjs';
 
 const site = resolve(process.argv[2] ?? '');
@@ -308,4 +309,108 @@ describe('the first-run terms', () => {
       await context.close();
     });
   }
+});
+
+describe('the first frame', () => {
+  // The page's own paint of the title page against the picture the page showed first, at one and
+  // two device pixels per CSS pixel: every pixel the same outside the texts' boxes (and a pixel
+  // round them, where a glyph may hang over), whose glyphs are the browser's own drawing.
+  for (const ratio of [1, 2]) {
+    test(`the picture is the title page as the page paints it, at ${ratio} device pixels per ` +
+         'CSS pixel', async () => {
+      const context = await served.browser.newContext({ deviceScaleFactor: ratio });
+      const page = await openPage({ context });
+      const painted = await windowPixels(page);
+      const picture = await imagePixels(page, ratio === 1 ? 'title.webp' : `title@${ratio}x.webp`);
+      assert.deepEqual([picture.width, picture.height], [painted.width, painted.height]);
+      const boxes = await page.evaluate(() => ['bar', 'content'].flatMap((name) => {
+        const surface = document.getElementById(name);
+        return window.timer555Page.textBoxes(name).map((b) => ({
+          left: b.left + surface.offsetLeft - 1, top: b.top + surface.offsetTop - 1,
+          right: b.right + surface.offsetLeft + 1, bottom: b.bottom + surface.offsetTop + 1 }));
+      }));
+      assert.ok(boxes.length >= 7, `text boxes: ${boxes.length}`);
+      const inText = (x, y) => boxes.some((b) => x >= b.left * ratio && x < b.right * ratio &&
+                                                 y >= b.top * ratio && y < b.bottom * ratio);
+      let differing = 0;
+      let first = null;
+      for (let i = 0; i < painted.rgba.length; i += 4) {
+        const x = (i / 4) % painted.width;
+        const y = Math.floor(i / 4 / painted.width);
+        if ([0, 1, 2].every((c) => painted.rgba[i + c] === picture.rgba[i + c]) || inText(x, y)) {
+          continue;
+        }
+        first ??= { x, y };
+        ++differing;
+      }
+      assert.equal(differing, 0, `the picture differs from the page at ${JSON.stringify(first)}: ` +
+                                 'make it again with web/assets/first_frame.mjs');
+      await context.close();
+    });
+  }
+
+  // The page with its WebAssembly held back until `release()`, so that it shows the first frame
+  // only; the service worker kept out, so that every request is the network's.
+  async function heldPage(context) {
+    const page = await context.newPage();
+    page.errors = [];
+    page.on('pageerror', (error) => page.errors.push(error));
+    let release;
+    const released = new Promise((done) => (release = done));
+    await page.route('**/timer555.wasm', async (route) => {
+      await released;
+      await route.continue();
+    });
+    page.release = release;
+    return page;
+  }
+
+  // Clicks the window at its point (x, y) while only the first frame's picture is there.
+  async function clickPicture(page, x, y) {
+    await page.waitForFunction(() => {
+      const picture = document.getElementById('first-frame');
+      return picture?.complete && picture.naturalWidth > 0;
+    });
+    const box = await page.locator('#timer555').boundingBox();
+    await page.mouse.click(box.x + x, box.y + y);
+    assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined,
+                 'the page was up before the press');
+  }
+
+  test('a press on the picture is acted on once the page is up', async () => {
+    const context = await served.browser.newContext({ serviceWorkers: 'block' });
+    const up = await openPage({ context });
+    const design = (await up.evaluate(() => window.timer555Page.textBoxes('bar')))
+      .find((b) => b.text === 'Design');
+    await navigate(up, 'Design');
+    const menu = await texts(up, 'content');
+    await up.close();
+    // Agreed to before: the press on "Design" opens the design menu.
+    const page = await heldPage(context);
+    await page.goto(`${served.url}/index.html`, { waitUntil: 'commit' });
+    await clickPicture(page, (design.left + design.right) >> 1, (design.top + design.bottom) >> 1);
+    page.release();
+    await page.waitForFunction((want) => document.documentElement.dataset.ready === '1' &&
+      JSON.stringify(window.timer555Page.textBoxes('content').map((b) => b.text)) === want,
+    JSON.stringify(menu));
+    assert.equal(await page.locator('#first-frame').count(), 0);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test('a press on the picture is not taken as an answer to the first-run terms', async () => {
+    const context = await served.browser.newContext({ serviceWorkers: 'block' });
+    const page = await heldPage(context);
+    await page.goto(`${served.url}/index.html`, { waitUntil: 'commit' });
+    // Where "Design" lies on the bar, and where the terms' buttons come.
+    await clickPicture(page, 40, 20);
+    await clickPicture(page, 350, 280);
+    page.release();
+    await page.waitForSelector('#terms', { state: 'visible' });
+    await page.click('#terms-agree');
+    await page.waitForSelector('#terms', { state: 'hidden' });
+    assert.ok((await texts(page, 'content')).includes('555'), 'the title page stays');
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
 });

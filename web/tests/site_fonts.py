@@ -122,7 +122,8 @@ class CutFonts(unittest.TestCase):
                 self.assertLess(os.path.getsize(os.path.join(SITE, "fonts", face)), 16 * 1024)
 
     def test_stylesheet_names_every_face(self):
-        with open(os.path.join(SITE, "fonts", "fonts.css"), encoding="utf-8") as f:
+        # The faces are declared in the page itself, where the build writes the stylesheets.
+        with open(os.path.join(SITE, "index.html"), encoding="utf-8") as f:
             css = f.read()
         rules = re.findall(r"@font-face\s*{([^}]*)}", css)
         declared = {
@@ -140,9 +141,9 @@ class CutFonts(unittest.TestCase):
         self.assertEqual(
             declared,
             {
-                "ComicNeue-Regular.woff2": ("Comic Neue", "400", "block"),
-                "ComicNeue-Bold.woff2": ("Comic Neue", "700", "block"),
-                "osifont.woff2": ("osifont", "400", "block"),
+                "fonts/ComicNeue-Regular.woff2": ("Comic Neue", "400", "block"),
+                "fonts/ComicNeue-Bold.woff2": ("Comic Neue", "700", "block"),
+                "fonts/osifont.woff2": ("osifont", "400", "block"),
             },
         )
 

@@ -19,13 +19,12 @@ import unittest
 SITE, SOURCE = sys.argv[1], sys.argv[2]
 NOTICES = "NOTICES.txt"
 
-# Made by the build from the program's own sources: the service worker, the manifest, the font
-# stylesheet, the icons and pointer pictures painted from the program's drawings, the notices.
+# Made by the build from the program's own sources: the service worker, the manifest, the icons
+# and pointer pictures painted from the program's drawings, the notices.
 OWN = (
     "sw.js",
     "manifest.webmanifest",
     NOTICES,
-    "fonts/fonts.css",
     "icons/*.png",
     "cursors/*.png",
 )

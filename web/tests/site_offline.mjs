@@ -173,10 +173,10 @@ test('a new build replaces the old cache', async () => {
   const engineCache = before.find(isEngine);
   const first = before.find((name) => !isEngine(name));
   assert.ok(engineCache && first, `caches: ${before}`);
-  const stylesheet = join(dir, 'fonts', 'fonts.css');
-  const oldStylesheet = readFileSync(stylesheet, 'utf8');
+  const changed = join(dir, 'glyphs.mjs');
+  const oldText = readFileSync(changed, 'utf8');
   writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
-  writeFileSync(stylesheet, `${oldStylesheet}/* the next build */\n`);
+  writeFileSync(changed, `${oldText}/* the next build */\n`);
   rebuildWorker();
   await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
@@ -199,10 +199,10 @@ test('a new build replaces the old cache', async () => {
   await context.setOffline(true);
   const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
   assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
-  assert.equal(await offline('fonts/fonts.css'), `${oldStylesheet}/* the next build */\n`);
+  assert.equal(await offline('glyphs.mjs'), `${oldText}/* the next build */\n`);
   assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
   await context.close();
   rmSync(join(dir, 'icons', 'new-build.txt'));
-  writeFileSync(stylesheet, oldStylesheet);
+  writeFileSync(changed, oldText);
   rebuildWorker();
 });

@@ -122,16 +122,18 @@ def all_files(site):
 
 
 # Files the page does not need to work, which a first visit should not pay for: the worker keeps
-# them when they are first asked for. The first frame's pictures are two, of which a screen asks
-# for one.
-ON_DEMAND = ("NOTICES.txt", "title.webp", "title@2x.webp")
+# them when they are first asked for.
+ON_DEMAND = ("NOTICES.txt",)
+# The first frame's pictures, of which a screen asks for one: the worker keeps the one the page
+# showed from the browser's own cache, asking the server nothing, and the other on demand.
+SHOWN = ("title.webp", "title@2x.webp")
 
 
 def site_files(site):
     """The files the worker keeps from its install on: all but the simulator's and those kept on
     demand."""
     return [f for f in all_files(site)
-            if not f.startswith(ENGINE_DIR + "/") and f not in ON_DEMAND]
+            if not f.startswith(ENGINE_DIR + "/") and f not in ON_DEMAND + SHOWN]
 
 
 def files_digest(site, files, seed=b""):
@@ -157,6 +159,7 @@ def make_worker(site, template):
     text = text.replace("@ENGINE_VERSION@", files_digest(site, engine))
     text = text.replace("@ENGINE_DIR@", ENGINE_DIR)
     text = text.replace("@FILES@", json.dumps(urls, indent=2))
+    text = text.replace("@SHOWN@", json.dumps([f for f in SHOWN if f in all_files(site)]))
     target = os.path.join(site, "sw.js")
     if os.path.exists(target):
         with open(target, encoding="utf-8") as f:

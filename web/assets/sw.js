@@ -3,14 +3,16 @@
 // version made from their contents; a new build's worker fills a new cache, takes over and drops
 // the old one. Requests to other origins are not touched.
 //
-// The notices and the first frame's pictures are left out of the list: the page works without
-// them, so the worker keeps them in the build's cache once they have been read.
+// The notices are left out of the list: the page works without them, so the worker keeps them in
+// the build's cache once they have been read. So are the first frame's pictures, of which a screen
+// shows one: the worker keeps the one the page showed, from the browser's own cache.
 //
 // The simulator's folder is not in the list: it is large and loaded only for the page's first
 // simulation. The worker keeps it when it is first fetched, in a cache named by its own version,
 // which a new build of the rest of the site leaves alone.
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
+const SHOWN = @SHOWN@;
 const CACHE = `timer555-${VERSION}`;
 const ENGINE_DIR = new URL('@ENGINE_DIR@/', self.location.href).href;
 const ENGINE_CACHE = `timer555-engine-@ENGINE_VERSION@`;
@@ -19,8 +21,17 @@ self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     // Each file checked with the server, so that the files are those of this build; those the
-    // page has just loaded come back as "not modified", not a second time.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'no-cache' })));
+    // page has just loaded come back as "not modified", not a second time. The page by its name
+    // is the page by its folder, asked for once.
+    const page = FILES.includes('./') && FILES.includes('index.html');
+    await cache.addAll(FILES.filter((file) => !page || file !== 'index.html')
+      .map((file) => new Request(file, { cache: 'no-cache' })));
+    if (page) await cache.put('index.html', await cache.match('./'));
+    for (const file of SHOWN) {
+      const request = new Request(file, { cache: 'only-if-cached', mode: 'same-origin' });
+      const response = await fetch(request).catch(() => null);
+      if (response?.status === 200) await cache.put(file, response);
+    }
     await self.skipWaiting();
   })());
 });

@@ -1,5 +1,9 @@
 // What the page costs in Debian's headless Chromium, served by Python's plain static server:
-//   - the title page painted, in ms after navigation starts, on a first visit (empty cache);
+//   - the title page painted, in ms after navigation starts, on a first visit (empty cache): the
+//     first frame that shows it (the browser's own time of the frame that showed the page's
+//     picture of the title page, by Element Timing), and the window up (the page's module has
+//     painted the window, and a press is acted on at once); beside them, the first frame of a
+//     page that holds nothing but the same picture, on the same server: the browser's floor;
 //   - the bytes the server sent before the first Calculate, each file counted at its gzip size
 //     (Python's server does not compress, so each body sent is compressed here, gzip level 6,
 //     and the sizes summed), with the plain size beside;
@@ -14,8 +18,10 @@
 // The page sets data-ready on its root once it is painted and bumps data-paints after each
 // repaint; an observer installed before the page's own scripts notes the time of each change and
 // of every input event, so the times are the page's own clock (performance.now(), which starts
-// with the navigation).
-import { readFileSync, statSync } from 'node:fs';
+// with the navigation). The picture's frame time is the browser's own (renderTime), noted the same
+// way.
+import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { execSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -35,8 +41,13 @@ if (!siteDir || !(runs >= 1)) {
 function observe() {
   // One log in the order things happened: the clock is coarse (a tenth of a millisecond or
   // more), so an input and the repaint it causes may carry the same time.
-  const bench = { readyAt: null, paints: [], log: [] };
+  const bench = { readyAt: null, pictureAt: null, paints: [], log: [] };
   window.timer555Bench = bench;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (entry.identifier === 'title' && entry.renderTime > 0) bench.pictureAt ??= entry.renderTime;
+    }
+  }).observe({ type: 'element', buffered: true });
   for (const type of ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click']) {
     addEventListener(type, () => bench.log.push({ input: true, t: performance.now() }), true);
   }
@@ -125,7 +136,10 @@ async function visit(state, slowdown) {
   sent.length = 0;
   await page.goto(`${url}/`);
   await whenReady(page);
-  const title = await page.evaluate(() => timer555Bench.readyAt);
+  // The picture's entry comes with the frame after the one that showed it.
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done))));
+  const up = await page.evaluate(() => timer555Bench.readyAt);
+  const title = Math.min(up, await page.evaluate(() => timer555Bench.pictureAt ?? Infinity));
   const marks = await page.evaluate(() => performance.getEntriesByType('mark')
     .map(({ name, startTime }) => ({ name, startTime })));
   await openDesign(page, 1);
@@ -141,8 +155,31 @@ async function visit(state, slowdown) {
     pagePaint.push(await repaintTime(page, () => clickApplication(page, 7)));
   }
   await context.close();
-  return { title, marks, bytes, bytesOnce, files, calculate: median(calculate.slice(1)),
+  return { title, up, marks, bytes, bytesOnce, files, calculate: median(calculate.slice(1)),
            pagePaint: median(pagePaint) };
+}
+
+// The browser's floor: a page with nothing but the first frame's picture, on a server of its
+// own, its frame timed the same way.
+const floorDir = mkdtempSync(join(tmpdir(), 'timer555-floor-'));
+copyFileSync(join(siteDir, 'title.webp'), join(floorDir, 'title.webp'));
+writeFileSync(join(floorDir, 'index.html'), '<!doctype html><html lang="en"><head><meta ' +
+  'charset="utf-8"><title>Floor</title></head><body><img src="title.webp" width="650" ' +
+  'height="350" alt="" elementtiming="title"></body></html>\n');
+const floorServer = await serve(floorDir, () => {});
+
+async function floorVisit(slowdown) {
+  const context = await browser.newContext({ deviceScaleFactor: 1,
+                                             viewport: { width: 900, height: 600 } });
+  await context.addInitScript(observe);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  await page.goto(`${floorServer.url}/`);
+  await page.waitForFunction(() => timer555Bench.pictureAt !== null);
+  const at = await page.evaluate(() => timer555Bench.pictureAt);
+  await context.close();
+  return at;
 }
 
 const state = await agreedState();
@@ -150,9 +187,13 @@ const load = execSync('uptime').toString().trim();
 const results = {};
 for (const slowdown of [1, 4]) {
   const all = [];
-  for (let i = 0; i < runs; ++i) all.push(await visit(state, slowdown));
+  for (let i = 0; i < runs; ++i) {
+    all.push({ ...(await visit(state, slowdown)), floor: await floorVisit(slowdown) });
+  }
   results[slowdown] = all;
 }
+floorServer.server.kill();
+rmSync(floorDir, { recursive: true, force: true });
 const loadAfter = execSync('uptime').toString().trim();
 await browser.close();
 server.kill();
@@ -170,6 +211,8 @@ const row = (name, target, pick, format) =>
   console.log(`| ${name} | ${target} | ${format(median(results[1].map(pick)))} | ` +
               `${format(median(results[4].map(pick)))} |`);
 row('title page painted after navigation start (ms)', '≤ 300', (r) => r.title, ms);
+row('the window up: painted by the module, a press acted on at once (ms)', '', (r) => r.up, ms);
+row('a page with the picture alone painted (the browser\'s floor, ms)', '', (r) => r.floor, ms);
 row('sent before the first Calculate, gzip (KB)', '≤ 300', (r) => r.bytes.gzip, (v) => (v / 1024).toFixed(1));
 row('sent before the first Calculate, as sent (KB)', '', (r) => r.bytes.plain, (v) => (v / 1024).toFixed(1));
 row('files sent before the first Calculate', '', (r) => r.files, String);

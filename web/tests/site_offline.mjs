@@ -136,7 +136,15 @@ test('the manifest parses, its icons have their sizes, and the page is installab
 
 test('once loaded, the page works offline', async () => {
   const { context, page } = await loadedPage();
+  // The first frame's picture the page showed is kept, the other is not fetched for it; the page
+  // by its name is the page.
+  const cached = (file) => page.evaluate((file) => caches.match(file).then((r) => r?.status), file);
+  assert.equal(await cached('title.webp'), 200);
+  assert.equal(await cached('title@2x.webp'), undefined);
+  assert.ok(!served.includes('/title@2x.webp'));
   await context.setOffline(true);
+  assert.match(await page.evaluate(() => fetch('index.html').then((r) => r.text())),
+               /id="first-frame"/);
   await page.reload();
   await pageWorks(page);
   assert.deepEqual(await loadedFaces(page, 'osifont'), ['400 loaded']);

@@ -110,34 +110,39 @@ class JsonObject {
   std::string text_ = "{";
 };
 
-val ToJs(const window::Effects& effects) {
-  return JsonObject{}
-      .Add("messages", effects.messages)
-      .Add("repaintBar", effects.repaint_bar)
-      .Add("repaintContent", effects.repaint_content)
-      .Add("repaintVout", effects.repaint_vout)
-      .Add("open", DialogName(effects.open))
-      .Add("close", effects.close)
-      .Add("designChanged", effects.design_changed)
-      .Add("designOk", effects.design_ok)
-      .ToJs();
-}
-
-val ToJs(const window::View& view) {
+JsonObject ToJson(const window::View& view) {
   JsonObject panel;
   panel.Add("visible", view.panel.visible)
       .Add("label1", view.panel.label1)
       .Add("unitLabel", view.panel.unit_label)
       .Add("dutyEnabled", view.panel.duty_enabled)
       .Add("dutyLabelsEnabled", view.panel.duty_labels_enabled);
-  return JsonObject{}
-      .Add("caption", view.caption)
+  JsonObject out;
+  out.Add("caption", view.caption)
       .Add("panel", panel)
       .Add("field1", view.field1)
       .Add("field2", view.field2)
       .Add("stepC1", view.step_c1)
-      .Add("pointer", static_cast<int>(view.pointer))
-      .ToJs();
+      .Add("pointer", static_cast<int>(view.pointer));
+  return out;
+}
+
+val ToJs(const window::View& view) {
+  return ToJson(view).ToJs();
+}
+
+// What an event did.
+JsonObject ToJson(const window::Effects& effects) {
+  JsonObject out;
+  out.Add("messages", effects.messages)
+      .Add("repaintBar", effects.repaint_bar)
+      .Add("repaintContent", effects.repaint_content)
+      .Add("repaintVout", effects.repaint_vout)
+      .Add("open", DialogName(effects.open))
+      .Add("close", effects.close)
+      .Add("designChanged", effects.design_changed)
+      .Add("designOk", effects.design_ok);
+  return out;
 }
 
 val ToJs(const std::vector<TextBox>& texts) {
@@ -216,10 +221,24 @@ class Page : private window::Surfaces {
   val BarMouseDown(int x) { return Report(session_.BarMouseDown(x)); }
   val ContentMouseDown(int x, int y) { return Report(session_.ContentMouseDown(x, y)); }
   val ContentMouseMove(int x, int y) { return Report(session_.ContentMouseMove(x, y)); }
+  // A press where the pointer has just arrived (a touch comes without a hover before it): the
+  // arrival changes nothing that the press does not show again, so the press's effects are the
+  // two's.
+  val ContentPress(int x, int y) {
+    Note(session_.ContentMouseMove(x, y));
+    return Report(session_.ContentMouseDown(x, y));
+  }
   val CalculateClick() { return Report(session_.CalculateClick()); }
   val ArrowsMouseDown(int x, int width) { return Report(session_.ArrowsMouseDown(x, width)); }
-  void ChooseStep(bool step_c1) { session_.ChooseStep(step_c1); }
-  void FieldChanged(int field, const std::string& text) { session_.FieldChanged(field, text); }
+  // The page's own controls changed what the view shows: the next report gives the view again.
+  void ChooseStep(bool step_c1) {
+    session_.ChooseStep(step_c1);
+    shown_view_.clear();
+  }
+  void FieldChanged(int field, const std::string& text) {
+    session_.FieldChanged(field, text);
+    shown_view_.clear();
+  }
 
   val ComponentValueView() const {
     const AdjustView& view = session_.ComponentValueView();
@@ -229,8 +248,11 @@ class Page : private window::Surfaces {
     out.set("unit", view.unit);
     return out;
   }
+  // Only the messages count while the dialog is up: the page shows the rest once it is closed.
   val ComponentValueOk(const std::string& typed) {
-    return Report(session_.ComponentValueOk(typed));
+    const window::Effects effects = session_.ComponentValueOk(typed);
+    Note(effects);
+    return ToJson(effects).ToJs();
   }
   val ComponentValueClosed() { return Report(session_.ComponentValueClosed()); }
 
@@ -261,7 +283,7 @@ class Page : private window::Surfaces {
     const ErrorFn report = [&refused](const std::string& message) {
       refused.messages.push_back(message);
     };
-    if (!t555::ApplyResistors(session_.State(), r1, r2, report)) return ToJs(refused);
+    if (!t555::ApplyResistors(session_.State(), r1, r2, report)) return Report(refused);
     return Report(session_.ComponentsStored());
   }
 
@@ -328,9 +350,22 @@ class Page : private window::Surfaces {
 
  private:
   // Keeps whether the last action that may have changed the design left one.
-  val Report(const window::Effects& effects) {
+  // Keeps what the page's side needs of an event's effects; Report also hands them to the page,
+  // with whether the Vout panel opens the Simulation view and, when it changed since the page
+  // was last given it, the view: one text across for all.
+  void Note(const window::Effects& effects) {
     if (effects.design_changed) design_ok_ = effects.design_ok;
-    return ToJs(effects);
+  }
+  val Report(const window::Effects& effects) {
+    Note(effects);
+    JsonObject out = ToJson(effects);
+    out.Add("simulable", Simulable());
+    const JsonObject view = ToJson(session_.CurrentView());
+    if (view.Text() != shown_view_) {
+      shown_view_ = view.Text();
+      out.Add("view", view);
+    }
+    return out.ToJs();
   }
 
   // The design as the Simulation view gets it, when there is one.
@@ -353,6 +388,7 @@ class Page : private window::Surfaces {
   window::Session session_{*this};
   SimPage sim_;
   bool design_ok_ = false;
+  std::string shown_view_;  // the view as the page was last given it, as JSON
   std::array<int, 8> frame_{};
 };
 
@@ -434,6 +470,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("barMouseDown", &Page::BarMouseDown)
       .function("contentMouseDown", &Page::ContentMouseDown)
       .function("contentMouseMove", &Page::ContentMouseMove)
+      .function("contentPress", &Page::ContentPress)
       .function("calculateClick", &Page::CalculateClick)
       .function("arrowsMouseDown", &Page::ArrowsMouseDown)
       .function("chooseStep", &Page::ChooseStep)

@@ -5,7 +5,16 @@ import createTimer555 from './timer555.mjs';
 import { Glyphs } from './glyphs.mjs';
 import { SimulationView } from './simulation.mjs';
 
-const $ = (id) => document.getElementById(id);
+// The page's elements by id, each looked up once.
+const elements = new Map();
+const $ = (id) => {
+  let element = elements.get(id);
+  if (!element) {
+    element = document.getElementById(id);
+    if (element) elements.set(id, element);
+  }
+  return element;
+};
 const root = document.documentElement;
 
 // The terms' text panel, in window pixels.
@@ -50,6 +59,7 @@ class Shell {
     this.closed = false;
     this.busy = Promise.resolve();
     this.sizes = new Map();  // canvas name -> {width, height} as last shown
+    this.contexts = new Map();  // canvas element -> its 2D context
   }
 
   // The size of canvas `name` in window pixels, as last shown.
@@ -73,8 +83,11 @@ class Shell {
     if (canvas.height !== deviceHeight) canvas.height = deviceHeight;
     const cssWidth = `${width}px`;
     const cssHeight = `${height}px`;
-    if (canvas.style.width !== cssWidth) canvas.style.width = cssWidth;
-    if (canvas.style.height !== cssHeight) canvas.style.height = cssHeight;
+    if (canvas.style.width !== cssWidth || canvas.style.height !== cssHeight) {
+      canvas.style.width = cssWidth;
+      canvas.style.height = cssHeight;
+      screenRects.delete(canvas);
+    }
     // Only the pixels changed since the image before, which the canvas holds unless resized.
     const c = cleared ? { left: 0, top: 0, width: deviceWidth, height: deviceHeight }
                       : { left: frame[4], top: frame[5], width: frame[6], height: frame[7] };
@@ -84,9 +97,13 @@ class Shell {
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
       // Every pixel the core paints is opaque: a canvas without alpha takes the image without
       // weighing each pixel by its alpha.
-      canvas.getContext('2d', { alpha: false })
-        .putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0, c.left, c.top,
-                      c.width, c.height);
+      let context = this.contexts.get(canvas);
+      if (!context) {
+        context = canvas.getContext('2d', { alpha: false });
+        this.contexts.set(canvas, context);
+      }
+      context.putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0, c.left, c.top,
+                           c.width, c.height);
     }
     root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
   }
@@ -97,7 +114,7 @@ class Shell {
   // the close.
   async apply(effects) {
     for (const message of effects.messages) await this.message(message);
-    this.showView(this.page.view());
+    if (effects.view) this.showView(effects.view);
     this.showSimulable(effects);
     if (effects.repaintBar) this.show('bar');
     if (effects.repaintContent) this.show('content');
@@ -120,7 +137,7 @@ class Shell {
   // Once a design has been calculated, the Vout panel opens the Simulation view, which follows
   // every change of the design while it is open.
   showSimulable(effects) {
-    const simulable = this.page.simulable();
+    const simulable = effects.simulable;
     const vout = $('vout');
     vout.classList.toggle('simulable', simulable);
     const title = simulable ? kSimulateTooltip : '';
@@ -237,10 +254,21 @@ class Shell {
   }
 }
 
+// Where each canvas lies on the screen: asked of the browser once, and again after a scroll, a
+// resize or a change of the canvas's size, rather than on every pointer event (each asking makes
+// the browser lay the page out first).
+const screenRects = new Map();
+addEventListener('scroll', () => screenRects.clear(), { capture: true, passive: true });
+addEventListener('resize', () => screenRects.clear());
+
 // The point of a pointer event in the element's own window pixels, wherever the window is
 // scaled.
 function PointIn(element, event, width, height) {
-  const r = element.getBoundingClientRect();
+  let r = screenRects.get(element);
+  if (!r) {
+    r = element.getBoundingClientRect();
+    screenRects.set(element, r);
+  }
   return {
     x: Math.floor(((event.clientX - r.left) * width) / r.width),
     y: Math.floor(((event.clientY - r.top) * height) / r.height),
@@ -288,12 +316,8 @@ function Wire(shell) {
   const forward = (action) => shell.forward(action);
 
   const pressBar = (x) => forward(() => page.barMouseDown(x));
-  // A touch comes without a hover before it: the pointer arrives, then presses. The arrival
-  // changes nothing the press does not show again, so the two are shown once.
-  const pressContent = (x, y) => forward(() => {
-    page.contentMouseMove(x, y);
-    return page.contentMouseDown(x, y);
-  });
+  // A touch comes without a hover before it: the pointer arrives, then presses.
+  const pressContent = (x, y) => forward(() => page.contentPress(x, y));
   $('bar').addEventListener('pointerdown', (event) => {
     if (event.button !== 0) return;
     const size = shell.size('bar');

@@ -270,6 +270,44 @@ describe('the window in the page', () => {
     });
   }
 
+  test('the caption and the input panel show the session\'s view after every step', async () => {
+    const page = await openPage();
+    const shown = () => page.evaluate(() => {
+      const view = window.timer555Page.view();
+      const $ = (id) => document.getElementById(id);
+      return {
+        wanted: [view.caption, view.panel.visible, view.panel.label1, view.field1, view.field2,
+                 view.stepC1],
+        shown: [document.title, !$('gb1').hidden, $('label1').textContent, $('field1').value,
+                $('field2').value, $('step-c1').checked],
+      };
+    });
+    const steps = [
+      ['design page 1 typed', () => designPage(page, '1000', '75')],
+      ['calculated', () => calculate(page)],
+      ['a frequency refused', async () => {
+        await page.fill('#field1', '9999999');
+        await page.click('#calculate');
+        await expectMessage(page, 'Frequency not realistic.');
+      }],
+      ['the one-shot', async () => {
+        await navigate(page, 'Design');
+        await clickContent(page, 100, 250);
+      }],
+      ['design page 1 again', async () => {
+        await navigate(page, 'Design');
+        await clickContent(page, 100, 60);
+      }],
+      ['help', () => navigate(page, 'Help')],
+    ];
+    for (const [name, step] of steps) {
+      await step();
+      const { wanted, shown: seen } = await shown();
+      assert.deepEqual(seen, wanted, name);
+    }
+    await page.context().close();
+  });
+
   test('Quit closes the window', async () => {
     const page = await openPage();
     await clickWord(page, 'Quit');

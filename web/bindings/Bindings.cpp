@@ -3,6 +3,7 @@
 #include <emscripten/bind.h>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -298,9 +299,10 @@ class Page : private window::Surfaces {
     if (name == "plot") return &sim_.Plot();
     return nullptr;
   }
-  // Canvas `name` made ready to show, in one call: its sizes and the device pixels changed since
-  // it was last shown, as [width, height, deviceWidth, deviceHeight, left, top, width, height]
-  // (a view on the module's memory, good until the next call), its bytes then from rgba(name).
+  // Canvas `name` made ready to show, in one call: its sizes, the device pixels changed since it
+  // was last shown and where its RGBA bytes lie in the module's memory, as [width, height,
+  // deviceWidth, deviceHeight, left, top, width, height, bytesAt, byteCount] (a view on the
+  // module's memory, good until the next call).
   val Frame(const std::string& name) {
     WebCanvas* canvas = Surface(name);
     if (canvas == nullptr) return val::null();
@@ -312,12 +314,10 @@ class Page : private window::Surfaces {
               changed.Left,
               changed.Top,
               changed.Right - changed.Left,
-              changed.Bottom - changed.Top};
+              changed.Bottom - changed.Top,
+              static_cast<int>(reinterpret_cast<std::uintptr_t>(canvas->RgbaData())),
+              static_cast<int>(canvas->RgbaSize())};
     return val(emscripten::typed_memory_view(frame_.size(), frame_.data()));
-  }
-  val Rgba(const std::string& name) {
-    const WebCanvas* canvas = Surface(name);
-    return canvas != nullptr ? canvas->Rgba() : val::null();
   }
   val Size(const std::string& name) {
     const WebCanvas* canvas = Surface(name);
@@ -389,7 +389,7 @@ class Page : private window::Surfaces {
   SimPage sim_;
   bool design_ok_ = false;
   std::string shown_view_;  // the view as the page was last given it, as JSON
-  std::array<int, 8> frame_{};
+  std::array<int, 10> frame_{};
 };
 
 // The key filter of the numeric edits: kind "enter", "erase" or "other" with the typed text;
@@ -480,7 +480,6 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("componentValueClosed", &Page::ComponentValueClosed)
       .function("startTerms", &Page::StartTerms)
       .function("answerTerms", &Page::AnswerTerms)
-      .function("rgba", &Page::Rgba)
       .function("frame", &Page::Frame)
       .function("size", &Page::Size)
       .function("hitRect", &Page::HitRect)

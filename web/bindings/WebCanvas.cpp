@@ -114,8 +114,4 @@ Rect WebCanvas::UpdateRgba() {
   return UpdateRgba8(Pixels(), rgba_);
 }
 
-val WebCanvas::Rgba() const {
-  return val(emscripten::typed_memory_view(rgba_.size(), rgba_.data()));
-}
-
 }  // namespace t555::web

@@ -49,8 +49,10 @@ class WebCanvas : public RasterCanvas {
   // from the call before: the whole canvas on the first call after a change of size, empty when
   // none changed.
   Rect UpdateRgba();
-  // The bytes as of the last UpdateRgba(), a view on the module's memory.
-  emscripten::val Rgba() const;
+  // The bytes as of the last UpdateRgba(), in the module's memory: where they start and their
+  // number.
+  const std::uint8_t* RgbaData() const { return rgba_.data(); }
+  std::size_t RgbaSize() const { return rgba_.size(); }
   int DeviceWidth() const { return width_; }
   int DeviceHeight() const { return height_; }
 

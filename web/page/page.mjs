@@ -60,6 +60,7 @@ class Shell {
     this.busy = Promise.resolve();
     this.sizes = new Map();  // canvas name -> {width, height} as last shown
     this.contexts = new Map();  // canvas element -> its 2D context
+    this.images = new Map();  // canvas element -> its ImageData on the module's memory
   }
 
   // The size of canvas `name` in window pixels, as last shown.
@@ -92,20 +93,30 @@ class Shell {
     const c = cleared ? { left: 0, top: 0, width: deviceWidth, height: deviceHeight }
                       : { left: frame[4], top: frame[5], width: frame[6], height: frame[7] };
     if (c.width > 0 && c.height > 0) {
-      // A view on the module's memory, not a copy: the image is handed over at once.
-      const bytes = this.page.rgba(name);
-      const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length);
-      // Every pixel the core paints is opaque: a canvas without alpha takes the image without
-      // weighing each pixel by its alpha.
       let context = this.contexts.get(canvas);
       if (!context) {
         context = canvas.getContext('2d', { alpha: false });
         this.contexts.set(canvas, context);
       }
-      context.putImageData(new ImageData(pixels, deviceWidth, deviceHeight), 0, 0, c.left, c.top,
-                           c.width, c.height);
+      context.putImageData(this.image(canvas, frame[8], frame[9], deviceWidth, deviceHeight), 0, 0,
+                           c.left, c.top, c.width, c.height);
     }
     root.dataset.paints = String(Number(root.dataset.paints ?? 0) + 1);
+  }
+
+  // A canvas's image as the module holds it: a view on the module's memory, not a copy, so the
+  // image is handed over at once; made again only when the bytes moved (the memory grew) or the
+  // size changed. Every pixel the core paints is opaque: a canvas without alpha takes the image
+  // without weighing each pixel by its alpha.
+  image(canvas, at, length, width, height) {
+    const buffer = this.module.HEAPU8.buffer;
+    let image = this.images.get(canvas);
+    if (!image || image.data.buffer !== buffer || image.data.byteOffset !== at ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(buffer, at, length), width, height);
+      this.images.set(canvas, image);
+    }
+    return image;
   }
 
   // --- what an event did ---

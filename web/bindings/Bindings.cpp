@@ -220,7 +220,6 @@ class Page : private window::Surfaces {
 
   val View() const { return ToJs(session_.CurrentView()); }
   val BarMouseDown(int x) { return Report(session_.BarMouseDown(x)); }
-  val ContentMouseDown(int x, int y) { return Report(session_.ContentMouseDown(x, y)); }
   val ContentMouseMove(int x, int y) { return Report(session_.ContentMouseMove(x, y)); }
   // A press where the pointer has just arrived (a touch comes without a hover before it): the
   // arrival changes nothing that the press does not show again, so the press's effects are the
@@ -349,10 +348,9 @@ class Page : private window::Surfaces {
   }
 
  private:
-  // Keeps whether the last action that may have changed the design left one.
-  // Keeps what the page's side needs of an event's effects; Report also hands them to the page,
-  // with whether the Vout panel opens the Simulation view and, when it changed since the page
-  // was last given it, the view: one text across for all.
+  // Keeps whether the last action that may have changed the design left one. Report also hands
+  // the effects to the page, with whether the Vout panel opens the Simulation view and, when it
+  // changed since the page was last given it, the view: one text across for all.
   void Note(const window::Effects& effects) {
     if (effects.design_changed) design_ok_ = effects.design_ok;
   }
@@ -468,7 +466,6 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("paintTerms", &Page::PaintTerms)
       .function("view", &Page::View)
       .function("barMouseDown", &Page::BarMouseDown)
-      .function("contentMouseDown", &Page::ContentMouseDown)
       .function("contentMouseMove", &Page::ContentMouseMove)
       .function("contentPress", &Page::ContentPress)
       .function("calculateClick", &Page::CalculateClick)

@@ -22,8 +22,10 @@ class GlyphSource {
   virtual int TextWidth(const Font& font, std::string_view text) = 0;
   virtual int TextHeight(const Font& font) = 0;
   // The glyphs of `text` with the top-left of its cell at canvas point `at`, laid out in canvas
-  // pixels and drawn at `ratio` device pixels per canvas pixel; the mask is in device pixels.
-  virtual GlyphMask Glyphs(const Font& font, std::string_view text, Point at, double ratio) = 0;
+  // pixels and drawn at `ratio` device pixels per canvas pixel; the mask is in device pixels. The
+  // source keeps the mask until its next call.
+  virtual const GlyphMask& Glyphs(const Font& font, std::string_view text, Point at,
+                                  double ratio) = 0;
 };
 
 }  // namespace t555

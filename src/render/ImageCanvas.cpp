@@ -108,7 +108,8 @@ bool QtGlyphSource::GammaCorrected(const Font& font) {
   return gamma;
 }
 
-GlyphMask QtGlyphSource::Glyphs(const Font& font, std::string_view text, Point at, double ratio) {
+const GlyphMask& QtGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
+                                       double ratio) {
   const QString s = ToQString(text);
   const QFontMetrics& m = Metrics(font);
   const QPoint baseline(at.x, at.y + m.ascent());
@@ -117,7 +118,7 @@ GlyphMask QtGlyphSource::Glyphs(const Font& font, std::string_view text, Point a
   const QRect cell(0, -m.ascent(), m.horizontalAdvance(s), m.height());
   const QRect canvas_box =
       m.boundingRect(s).united(cell).translated(baseline).adjusted(-2, -2, 2, 2);
-  GlyphMask mask;
+  GlyphMask& mask = mask_;
   mask.x = static_cast<int>(std::floor(canvas_box.left() * ratio));
   mask.y = static_cast<int>(std::floor(canvas_box.top() * ratio));
   mask.width = static_cast<int>(std::ceil((canvas_box.right() + 1) * ratio)) - mask.x;

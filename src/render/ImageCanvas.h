@@ -25,7 +25,7 @@ class QtGlyphSource : public GlyphSource {
  public:
   int TextWidth(const Font& font, std::string_view text) override;
   int TextHeight(const Font& font) override;
-  GlyphMask Glyphs(const Font& font, std::string_view text, Point at, double ratio) override;
+  const GlyphMask& Glyphs(const Font& font, std::string_view text, Point at, double ratio) override;
 
  private:
   const QFont& QtFont(const Font& font);
@@ -54,6 +54,7 @@ class QtGlyphSource : public GlyphSource {
   };
   std::unordered_map<WidthKey, int, WidthKeyHash> widths_;
   std::unordered_map<WidthKey, bool, WidthKeyHash> gamma_;
+  GlyphMask mask_;  // the last text's glyphs
 };
 
 namespace detail {

@@ -19,7 +19,10 @@ class BoxGlyphs : public GlyphSource {
     return 6 * static_cast<int>(text.size());
   }
   int TextHeight(const Font&) override { return 10; }
-  GlyphMask Glyphs(const Font&, std::string_view, Point, double) override { return {}; }
+  const GlyphMask& Glyphs(const Font&, std::string_view, Point, double) override { return none_; }
+
+ private:
+  GlyphMask none_;
 };
 
 class BufferCanvas : public RasterCanvas {

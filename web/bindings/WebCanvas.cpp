@@ -27,48 +27,50 @@ void AppendInt(std::string& out, int value) {
 
 }  // namespace
 
-std::string BrowserGlyphSource::Key(const Font& font, std::string_view text) const {
-  std::string key;
-  key.reserve(font.name.size() + text.size() + 40);
-  key += font.name;
-  key += '\n';
-  AppendInt(key, font.height);
-  key += '\n';
-  AppendInt(key, font.style);
-  key += '\n';
-  key += text;
-  return key;
+void BrowserGlyphSource::Key(const Font& font, std::string_view text) {
+  key_.clear();
+  key_ += font.name;
+  key_ += '\n';
+  AppendInt(key_, font.height);
+  key_ += '\n';
+  AppendInt(key_, font.style);
+  key_ += '\n';
+  key_ += text;
 }
 
 int BrowserGlyphSource::TextWidth(const Font& font, std::string_view text) {
-  std::string key = Key(font, text);
-  if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
+  Key(font, text);
+  if (const auto it = widths_.find(key_); it != widths_.end()) return it->second;
   // Values and typed numbers make an endless stream of new texts; the bound keeps it in check.
   constexpr std::size_t kMaxWidths = 2048;
   if (widths_.size() >= kMaxWidths) widths_.clear();
   const int width = glyphs_.call<int>("width", FontObject(font), std::string(text));
-  widths_.emplace(std::move(key), width);
+  widths_.emplace(key_, width);
   return width;
 }
 
 int BrowserGlyphSource::TextHeight(const Font& font) {
-  std::string key = Key(font, {});
-  if (const auto it = heights_.find(key); it != heights_.end()) return it->second;
-  const int height = glyphs_.call<int>("height", FontObject(font));
-  heights_.emplace(std::move(key), height);
-  return height;
+  if (height_ >= 0 && font == height_font_) return height_;
+  Key(font, {});
+  auto it = heights_.find(key_);
+  if (it == heights_.end()) {
+    it = heights_.emplace(key_, glyphs_.call<int>("height", FontObject(font))).first;
+  }
+  height_font_ = font;
+  height_ = it->second;
+  return height_;
 }
 
-GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
-                                     double ratio) {
-  std::string key = Key(font, text);
-  key += '\n';
-  AppendInt(key, at.x);
-  key += ' ';
-  AppendInt(key, at.y);
-  key += ' ';
-  key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
-  if (const auto it = masks_.find(key); it != masks_.end()) return it->second;
+const GlyphMask& BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Point at,
+                                            double ratio) {
+  Key(font, text);
+  key_ += '\n';
+  AppendInt(key_, at.x);
+  key_ += ' ';
+  AppendInt(key_, at.y);
+  key_ += ' ';
+  key_.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
+  if (const auto it = masks_.find(key_); it != masks_.end()) return it->second;
   const val drawn =
       glyphs_.call<val>("draw", FontObject(font), std::string(text), at.x, at.y, ratio);
   GlyphMask mask;
@@ -78,19 +80,15 @@ GlyphMask BrowserGlyphSource::Glyphs(const Font& font, std::string_view text, Po
   mask.height = std::max(0, drawn["height"].as<int>());
   mask.coverage = emscripten::convertJSArrayToNumberVector<std::uint8_t>(drawn["coverage"]);
   // A mask that does not fill its box is not drawn rather than read past its end.
-  if (mask.coverage.size() != static_cast<std::size_t>(mask.width) * mask.height) {
-    mask.width = mask.height = 0;
-    mask.coverage.clear();
-  }
+  if (mask.coverage.size() != static_cast<std::size_t>(mask.width) * mask.height) return none_;
   // The values a design prints make a stream of new texts: the bound keeps it in check.
   constexpr std::size_t kMaxMaskBytes = 4 << 20;
   if (mask_bytes_ + mask.coverage.size() > kMaxMaskBytes) {
     masks_.clear();
     mask_bytes_ = 0;
   }
-  mask_bytes_ += mask.coverage.size() + key.size();
-  masks_.emplace(std::move(key), mask);
-  return mask;
+  mask_bytes_ += mask.coverage.size() + key_.size();
+  return masks_.emplace(key_, std::move(mask)).first->second;
 }
 
 void WebCanvas::Resize(int width, int height) {

@@ -23,20 +23,27 @@ class BrowserGlyphSource : public GlyphSource {
 
   int TextWidth(const Font& font, std::string_view text) override;
   int TextHeight(const Font& font) override;
-  GlyphMask Glyphs(const Font& font, std::string_view text, Point at, double ratio) override;
+  const GlyphMask& Glyphs(const Font& font, std::string_view text, Point at, double ratio) override;
 
  private:
   emscripten::val FontObject(const Font& font) const;
-  std::string Key(const Font& font, std::string_view text) const;
+  // Writes the key of `text` in `font` into key_, which keeps its room from one text to the next:
+  // a text found in a map costs no allocation.
+  void Key(const Font& font, std::string_view text);
 
   emscripten::val glyphs_;
+  std::string key_;
   // A page measures a text to place it and again to draw it; the calls into the page cost more.
   std::unordered_map<std::string, int> widths_;
   std::unordered_map<std::string, int> heights_;
+  // The font of the last height asked for: a page draws run after run of texts in one font.
+  Font height_font_;
+  int height_ = -1;
   // The masks drawn, by font, text, place and ratio: a page painted again (the values after each
   // Calculate, a page opened again) asks for the same masks, which then cost no call at all.
   std::unordered_map<std::string, GlyphMask> masks_;
   std::size_t mask_bytes_ = 0;
+  GlyphMask none_;  // for a text the page could not draw
 };
 
 class WebCanvas : public RasterCanvas {

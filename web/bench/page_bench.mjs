@@ -149,14 +149,16 @@ async function visit(state, slowdown) {
   const files = sent.length;
   const calculate = [];
   for (let i = 0; i < 5; ++i) calculate.push(await repaintTime(page, () => page.click('#calculate')));
+  // The first showing of a page draws its glyphs, which later showings reuse: it is reported on
+  // its own, and the page paint is the median of seven showings, the first among them.
   const pagePaint = [];
-  for (let i = 0; i < 3; ++i) {
+  for (let i = 0; i < 7; ++i) {
     await openMenu(page, 'Applications');
     pagePaint.push(await repaintTime(page, () => clickApplication(page, 7)));
   }
   await context.close();
   return { title, up, marks, bytes, bytesOnce, files, calculate: median(calculate.slice(1)),
-           pagePaint: median(pagePaint) };
+           pagePaint: median(pagePaint), firstPaint: pagePaint[0] };
 }
 
 // The browser's floor: a page with nothing but the first frame's picture, on a server of its
@@ -220,3 +222,4 @@ row('the same, each file counted once, gzip (KB)', '', (r) => r.bytesOnce.gzip,
     (v) => (v / 1024).toFixed(1));
 row('Calculate with its repaint (ms)', '≤ 5', (r) => r.calculate, ms);
 row('page paint: application 7 from its menu (ms)', '≤ 5', (r) => r.pagePaint, ms);
+row('the first showing of application 7 (ms)', '', (r) => r.firstPaint, ms);

@@ -3,7 +3,8 @@
 //     first frame that shows it (the browser's own time of the frame that showed the page's
 //     picture of the title page, by Element Timing), and the window up (the page's module has
 //     painted the window, and a press is acted on at once); beside them, the first frame of a
-//     page that holds nothing but the same picture, on the same server: the browser's floor;
+//     page that holds nothing but the same picture, and of one that holds one line of text, on
+//     the same server: the browser's floor;
 //   - the bytes the server sent before the first Calculate, each file counted at its gzip size
 //     (Python's server does not compress, so each body sent is compressed here, gzip level 6,
 //     and the sizes summed), with the plain size beside;
@@ -161,23 +162,25 @@ async function visit(state, slowdown) {
            pagePaint: median(pagePaint), firstPaint: pagePaint[0] };
 }
 
-// The browser's floor: a page with nothing but the first frame's picture, on a server of its
-// own, its frame timed the same way.
+// The browser's floor: a page with nothing but the first frame's picture, and one with nothing
+// but a line of text, on a server of their own, their frames timed the same way.
 const floorDir = mkdtempSync(join(tmpdir(), 'timer555-floor-'));
 copyFileSync(join(siteDir, 'title.webp'), join(floorDir, 'title.webp'));
-writeFileSync(join(floorDir, 'index.html'), '<!doctype html><html lang="en"><head><meta ' +
-  'charset="utf-8"><title>Floor</title></head><body><img src="title.webp" width="650" ' +
-  'height="350" alt="" elementtiming="title"></body></html>\n');
+const floorPage = (body) => '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
+  `<title>Floor</title></head><body>${body}</body></html>\n`;
+writeFileSync(join(floorDir, 'index.html'), floorPage('<img src="title.webp" width="650" ' +
+  'height="350" alt="" elementtiming="title">'));
+writeFileSync(join(floorDir, 'text.html'), floorPage('<p elementtiming="title">Timer555</p>'));
 const floorServer = await serve(floorDir, () => {});
 
-async function floorVisit(slowdown) {
+async function floorVisit(slowdown, file = '') {
   const context = await browser.newContext({ deviceScaleFactor: 1,
                                              viewport: { width: 900, height: 600 } });
   await context.addInitScript(observe);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
-  await page.goto(`${floorServer.url}/`);
+  await page.goto(`${floorServer.url}/${file}`);
   await page.waitForFunction(() => timer555Bench.pictureAt !== null);
   const at = await page.evaluate(() => timer555Bench.pictureAt);
   await context.close();
@@ -190,7 +193,8 @@ const results = {};
 for (const slowdown of [1, 4]) {
   const all = [];
   for (let i = 0; i < runs; ++i) {
-    all.push({ ...(await visit(state, slowdown)), floor: await floorVisit(slowdown) });
+    all.push({ ...(await visit(state, slowdown)), floor: await floorVisit(slowdown),
+                textFloor: await floorVisit(slowdown, 'text.html') });
   }
   results[slowdown] = all;
 }
@@ -215,6 +219,7 @@ const row = (name, target, pick, format) =>
 row('title page painted after navigation start (ms)', '≤ 300', (r) => r.title, ms);
 row('the window up: painted by the module, a press acted on at once (ms)', '', (r) => r.up, ms);
 row('a page with the picture alone painted (the browser\'s floor, ms)', '', (r) => r.floor, ms);
+row('a page with one line of text painted (ms)', '', (r) => r.textFloor, ms);
 row('sent before the first Calculate, gzip (KB)', '≤ 300', (r) => r.bytes.gzip, (v) => (v / 1024).toFixed(1));
 row('sent before the first Calculate, as sent (KB)', '', (r) => r.bytes.plain, (v) => (v / 1024).toFixed(1));
 row('files sent before the first Calculate', '', (r) => r.files, String);

@@ -74,10 +74,12 @@ export async function clickApplication(page, n) {
                      (((n - 1) % 7) * height) / 7 + height / 14);
 }
 
-// The window's title page as the page painted it: the navigation bar and the content area in one
-// image of device pixels, each canvas where the window places it; as RGBA bytes and as PNG.
-export async function windowPixels(page) {
-  const { width, height, ratio, rgba, png } = await page.evaluate(async () => {
+// The pixels of a picture the page holds, as RGBA bytes and as PNG, with its size in device
+// pixels: with `file`, that image file of the site as the page decodes it; without, the window's
+// title page as the page painted it, the navigation bar and the content area where the window
+// places them.
+async function pagePixels(page, file) {
+  const { width, height, ratio, rgba, png } = await page.evaluate(async (file) => {
     const base64 = (bytes) => {
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) {
@@ -85,37 +87,37 @@ export async function windowPixels(page) {
       }
       return btoa(text);
     };
-    const window555 = document.getElementById('timer555');
-    const ratio = document.getElementById('bar').width / window555.offsetWidth;
-    const canvas = new OffscreenCanvas(Math.round(window555.offsetWidth * ratio),
-                                       Math.round(window555.offsetHeight * ratio));
-    const context = canvas.getContext('2d');
-    for (const id of ['bar', 'content']) {
-      const surface = document.getElementById(id);
-      context.drawImage(surface, Math.round(surface.offsetLeft * ratio),
-                        Math.round(surface.offsetTop * ratio));
+    let canvas;
+    let ratio = 1;
+    if (file) {
+      const bitmap = await createImageBitmap(await (await fetch(file)).blob());
+      canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      canvas.getContext('2d').drawImage(bitmap, 0, 0);
+    } else {
+      const window555 = document.getElementById('timer555');
+      ratio = document.getElementById('bar').width / window555.offsetWidth;
+      canvas = new OffscreenCanvas(Math.round(window555.offsetWidth * ratio),
+                                   Math.round(window555.offsetHeight * ratio));
+      for (const id of ['bar', 'content']) {
+        const surface = document.getElementById(id);
+        canvas.getContext('2d').drawImage(surface, Math.round(surface.offsetLeft * ratio),
+                                          Math.round(surface.offsetTop * ratio));
+      }
     }
-    const rgba = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgba = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
     const png = new Uint8Array(await (await canvas.convertToBlob()).arrayBuffer());
     return { width: canvas.width, height: canvas.height, ratio, rgba: base64(rgba),
              png: base64(png) };
-  });
+  }, file ?? null);
   return { width, height, ratio, rgba: Buffer.from(rgba, 'base64'), png: Buffer.from(png, 'base64') };
 }
 
-// The RGBA bytes of an image file of the site as the page decodes it, with its size in pixels.
-export async function imagePixels(page, file) {
-  const { width, height, rgba } = await page.evaluate(async (file) => {
-    const bitmap = await createImageBitmap(await (await fetch(file)).blob());
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d');
-    context.drawImage(bitmap, 0, 0);
-    const bytes = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < bytes.length; i += 0x8000) {
-      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
-    }
-    return { width: canvas.width, height: canvas.height, rgba: btoa(text) };
-  }, file);
-  return { width, height, rgba: Buffer.from(rgba, 'base64') };
+// The window's title page as the page painted it, in device pixels.
+export function windowPixels(page) {
+  return pagePixels(page);
+}
+
+// An image file of the site as the page decodes it.
+export function imagePixels(page, file) {
+  return pagePixels(page, file);
 }

@@ -14,6 +14,7 @@
 
 #include "app/ErrorReport.h"
 #include "app/MainWindow.h"
+#include "window/Places.h"
 
 namespace t555::test {
 
@@ -54,10 +55,10 @@ class MainWindowTest : public ::testing::Test {
   void ClickCalculate() { QTest::mouseClick(W().Image3(), Qt::LeftButton, {}, QPoint(48, 13)); }
   // Opens design mode `mode` (1..4) through the menu, as a user does.
   void OpenDesign(int mode) {
-    ClickNav(S().NavDesignRect);
-    const int x = (mode == 2 || mode == 4) ? 500 : 100;
-    const int y = mode >= 3 ? 250 : 50;
-    ClickContent(x, y);
+    const window::RouteClicks clicks = window::ClicksFor(
+        {window::PageId::Design, mode}, S(), W().Image2()->width(), W().Image2()->height());
+    QTest::mouseClick(W().Image1(), Qt::LeftButton, {}, QPoint(*clicks.bar_x, 10));
+    ClickContent(clicks.content->x, clicks.content->y);
   }
   // Design mode 1 at 1000 Hz and 75 %, calculated.
   void TypicalRequest() {

@@ -64,11 +64,10 @@ bool ApplySetting(window::Session& session, const ComponentSetting& setting, Eve
                   DesignRun& run) {
   run.error = CheckDrawn(session.State(), setting);
   if (!run.ok()) return false;
-  const std::optional<window::Part> part = window::ParsePart(setting.name);
-  const std::optional<Point> at = part ? window::PointOnPart(session.State(), *part) : std::nullopt;
-  if (!at) return !events.Failed({}, false, run);
-  session.ContentMouseMove(at->x, at->y);
-  const window::Effects pressed = session.ContentMouseDown(at->x, at->y);
+  // CheckDrawn found the point.
+  const Point at = *window::PointOnPart(session.State(), *window::ParsePart(setting.name));
+  session.ContentMouseMove(at.x, at.y);
+  const window::Effects pressed = session.ContentMouseDown(at.x, at.y);
   if (events.Failed(pressed, pressed.open == window::Dialog::ComponentValue, run)) return false;
   if (events.Failed(session.ComponentValueOk(setting.text), true, run)) return false;
   return !events.Failed(session.ComponentValueClosed(), true, run);
@@ -103,7 +102,7 @@ std::optional<CapStep> StartingStep(const DesignOptions& options, DesignRun& run
 
 std::string CheckDrawn(const DesignState& state, const ComponentSetting& setting) {
   const std::optional<window::Part> part = window::ParsePart(setting.name);
-  if (part && window::HitRect(state, *part) != Rect{}) return {};
+  if (part && window::PointOnPart(state, *part)) return {};
   std::string label = setting.name;  // "r2" is written R2
   if (!label.empty()) {
     label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));

@@ -25,7 +25,7 @@ inline constexpr const char* kNotStandardC1 =
 void StartFromCapacitor(DesignState& state, CapStep step);
 
 // Why the value dialog cannot be opened on the setting's component: it opens only on a component
-// the schematic drew, where its pointer appears. Empty when it can.
+// the schematic drew, where its pointer appears (see window::PointOnPart). Empty when it can.
 std::string CheckDrawn(const DesignState& state, const ComponentSetting& setting);
 
 struct DesignRun {

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -68,11 +67,10 @@ std::string EnterDesign(TfmMain& window, const DesignOptions& design,
   if (!errors.Empty()) return errors.First();
   for (const ComponentSetting& setting : design.settings) {
     if (std::string why = CheckDrawn(state, setting); !why.empty()) return why;
-    const std::optional<Point> p = window::PointOnPart(state, *window::ParsePart(setting.name));
-    if (!p) return "The design could not be calculated.";
-    window.Image2MouseMove(p->x, p->y);
+    const Point p = *window::PointOnPart(state, *window::ParsePart(setting.name));
+    window.Image2MouseMove(p.x, p.y);
     AnswerValueDialog(setting.text);
-    window.Image2MouseDown(p->x, p->y);
+    window.Image2MouseDown(p.x, p.y);
     if (!errors.Empty()) return errors.First();
   }
   return {};

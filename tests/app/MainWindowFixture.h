@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ class MainWindowTest : public ::testing::Test {
     QMouseEvent move(QEvent::MouseMove, local, W().Image2()->mapToGlobal(local), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(W().Image2(), &move);
+  }
+  // Where the pointer finds `part` on the schematic, as the tool clicks it (window::PointOnPart).
+  QPoint PartPoint(window::Part part) {
+    const std::optional<Point> p = window::PointOnPart(S(), part);
+    EXPECT_TRUE(p.has_value()) << "the schematic shows no such part";
+    return p ? QPoint(p->x, p->y) : QPoint();
   }
   void ClickCalculate() { QTest::mouseClick(W().Image3(), Qt::LeftButton, {}, QPoint(48, 13)); }
   // Opens design mode `mode` (1..4) through the menu, as a user does.

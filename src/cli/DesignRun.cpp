@@ -23,7 +23,6 @@ class Events {
     run.error = messages_.empty() ? "The design could not be calculated." : messages_.front();
     return true;
   }
-  const std::vector<std::string>& Messages() const { return messages_; }
 
  private:
   std::vector<std::string> messages_;

@@ -21,6 +21,7 @@
 #include "draw/Pages.h"
 #include "render/Fonts.h"
 #include "window/PanelLayout.h"
+#include "window/Places.h"
 
 namespace t555 {
 namespace {
@@ -127,7 +128,7 @@ void TfmMain::BuildControls() {
   const int client_h = Scale120(kDesignClientHeight);  // 350
   setFixedSize(client_w, client_h);
 
-  // Sized by the creation step: the bar takes 12 % of the client height, the content the rest.
+  // Sized by the creation step (see window::BarHeight).
   image1_ = new ImageControl(this, client_w, 0, options_.image_ratio);
   image2_ = new ImageControl(this, client_w, 0, options_.image_ratio);
   connect(image1_, &ImageControl::MouseDown, this, &TfmMain::Image1MouseDown);
@@ -182,8 +183,7 @@ void TfmMain::EnsureInputPanel() {
 }
 
 void TfmMain::FormCreate() {
-  // The navigation bar takes 12 % of the client height; the content area the rest.
-  const int bar_h = height() * 12 / 100;
+  const int bar_h = window::BarHeight(height());
   image1_->SetImageSize(width(), bar_h);
   image2_->SetImageSize(width(), height() - bar_h);
   image2_->move(0, bar_h);

@@ -15,6 +15,7 @@
 
 #include "cli/PartsOptions.h"
 #include "sim/Model.h"
+#include "window/Places.h"
 
 namespace CLI {
 class App;
@@ -25,17 +26,7 @@ namespace t555::cli {
 
 enum class Command { Help, List, Design, Render, Simulate };
 
-enum class PageId {
-  Title,
-  DesignMenu,
-  ApplicationsMenu,
-  DataMenu,
-  Help,
-  Design,
-  Application,
-  ComponentNotes,
-  Specifications,
-};
+using window::PageId;
 
 struct PageName {
   std::string_view name;

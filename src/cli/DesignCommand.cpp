@@ -174,13 +174,18 @@ std::string ReportText(const DesignState& state, const DesignRun& run, const Des
 
 DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages) {
   DesignResult result;
-  DrawState draw;
-  TextCaptureCanvas content(kContentWidth, kContentHeight);
-  TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
+  TextCaptureCanvas content(window::kContentWidth, window::kContentHeight);
+  TextCaptureCanvas vout(window::kVoutWidth, window::kVoutHeight);
   content.SetFontName(result.state.UiFontName);
   vout.SetFontName(result.state.UiFontName);
-  result.run = pages != nullptr ? pages->Run(result.state, draw, content, vout, options)
-                                : RunDesign(result.state, draw, content, vout, options, true);
+  if (pages != nullptr) {
+    result.run = pages->Run(result.state, content, vout, options);
+  } else {
+    ToolSurfaces surfaces(content, vout);
+    window::Session session(surfaces);
+    result.run = RunDesign(session, options, true);
+    result.state = session.State();
+  }
   if (result.run.ok()) {
     result.report = BuildReport(result.state, result.run, vout, options.tolerances);
   }

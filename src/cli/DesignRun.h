@@ -1,5 +1,5 @@
-// Drives the design engine the way the window does when a user picks a mode on the design menu,
-// types the inputs, presses Calculate and then types component values into the value dialog.
+// Drives the window's session the way a user does who picks a mode on the design menu, types the
+// inputs, presses Calculate and then types component values into the value dialog.
 #pragma once
 
 #include <array>
@@ -10,18 +10,13 @@
 #include "cli/Args.h"
 #include "cli/CapacitorStep.h"
 #include "cli/StandardValues.h"
+#include "cli/TextCaptureCanvas.h"
 #include "core/DesignState.h"
 #include "draw/Canvas.h"
 #include "draw/Design.h"
-#include "draw/DrawState.h"
+#include "window/Session.h"
 
 namespace t555::cli {
-
-// The window's images: the content area and the Vout panel.
-inline constexpr int kContentWidth = 650;
-inline constexpr int kContentHeight = 308;
-inline constexpr int kVoutWidth = 203;
-inline constexpr int kVoutHeight = 58;
 
 inline constexpr const char* kNotStandardC1 =
     "C1 must be a standard value (100, 120, ... 820 per decade).";
@@ -29,11 +24,8 @@ inline constexpr const char* kNotStandardC1 =
 // Sets C1 and its step as the C1 arrows leave them after stepping there.
 void StartFromCapacitor(DesignState& state, CapStep step);
 
-// Where the schematic drew component `name` ("c1", "r1", "r2"): where its pointer appears.
-const Rect& HitRectOf(const DesignState& state, const std::string& name);
-
 // Why the value dialog cannot be opened on the setting's component: it opens only on a component
-// the schematic drew, where its pointer appears. Empty when it can.
+// the schematic drew, where its pointer appears (see window::PointOnPart). Empty when it can.
 std::string CheckDrawn(const DesignState& state, const ComponentSetting& setting);
 
 struct DesignRun {
@@ -48,28 +40,53 @@ struct DesignRun {
   bool ok() const { return error.empty(); }
 };
 
-// Shows the design menu and the design page of options.mode on `content` (with `timer_kind` as
-// the drawn timer when given), starts from options.c1 when given and types the inputs into the
-// two fields; with `calculate` it then presses Calculate and applies options.settings in order.
-DesignRun RunDesign(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
-                    const DesignOptions& options, bool calculate,
+// The canvases a session of the tool paints on: the caller's content area and Vout panel, and a
+// navigation bar that keeps only texts. The content area and the panel may change between uses.
+class ToolSurfaces : public window::Surfaces {
+ public:
+  ToolSurfaces();  // to be given its canvases by Use before the session paints
+  ToolSurfaces(Canvas& content, Canvas& vout) : ToolSurfaces() { Use(content, vout); }
+  void Use(Canvas& content, Canvas& vout) {
+    content_ = &content;
+    vout_ = &vout;
+  }
+  Canvas& Bar() override { return bar_; }
+  Canvas& Content() override { return *content_; }
+  Canvas& Vout() override { return *vout_; }
+
+ private:
+  TextCaptureCanvas bar_{window::kClientWidth, window::kBarHeight};
+  Canvas* content_ = nullptr;
+  Canvas* vout_ = nullptr;
+};
+
+// On a new session: creates it, opens the design page of options.mode (1..4) through the design
+// menu (with `timer_kind` as the drawn timer when given), starts from options.c1 when given and
+// types the inputs into the two fields; with `calculate` it then presses Calculate and applies
+// options.settings in order, each pressing its part on the schematic and answering the value
+// dialog.
+DesignRun RunDesign(window::Session& session, const DesignOptions& options, bool calculate,
                     std::optional<int> timer_kind = std::nullopt);
 
-// Calculates designs as RunDesign does, each from a copy of its mode's page as the design menu
-// opened it the first time, so that a batch paints each bare page once. The pages are painted on
-// canvases that keep nothing of it but texts, so the state is all that carries over.
+// Calculates designs as RunDesign does, each from a copy of its mode's session as the design menu
+// opened the page the first time, so that a batch paints each bare page once. The pages are
+// painted on canvases that keep nothing of it but texts, so the session is all that carries over.
 class DesignPages {
  public:
-  DesignRun Run(DesignState& state, DrawState& draw, Canvas& content, Canvas& vout,
-                const DesignOptions& options);
+  DesignPages() = default;
+  DesignPages(const DesignPages&) = delete;
+  DesignPages& operator=(const DesignPages&) = delete;
+
+  // Leaves the design's state in `state`.
+  DesignRun Run(DesignState& state, Canvas& content, Canvas& vout, const DesignOptions& options);
 
  private:
   struct OpenedPage {
-    DesignState state;
-    DrawState draw;
+    window::Session session;
     DesignRun run;  // the page's view
     std::vector<std::string> messages;
   };
+  ToolSurfaces surfaces_;  // the sessions' canvases: the call's own while it runs
   std::array<std::optional<OpenedPage>, 5> pages_;  // by mode, 1..4
 };
 

@@ -16,6 +16,7 @@
 #include "app/NumEdit.h"
 #include "cli/DesignRun.h"
 #include "cli/Json.h"
+#include "window/Places.h"
 
 namespace t555::cli {
 namespace {
@@ -36,51 +37,6 @@ class CollectedErrors {
   std::vector<std::string> messages_;
   ErrorFn previous_;
 };
-
-Point Centre(const Rect& r) {
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-// The navigation word that leads to `page`, or nothing for the title page.
-const Rect* NavSpanFor(PageId page, const DesignState& state) {
-  switch (page) {
-    case PageId::DesignMenu:
-    case PageId::Design:
-      return &state.NavDesignRect;
-    case PageId::ApplicationsMenu:
-    case PageId::Application:
-      return &state.NavApplicationsRect;
-    case PageId::DataMenu:
-    case PageId::ComponentNotes:
-    case PageId::Specifications:
-      return &state.NavDataRect;
-    case PageId::Help:
-      return &state.NavHelpRect;
-    case PageId::Title:
-      break;
-  }
-  return nullptr;
-}
-
-// Where a click on the menu opens the page: a quadrant, a title's cell or a half of the data menu.
-std::optional<Point> MenuClickFor(const CommandLine& line, int w, int h) {
-  switch (line.render.page) {
-    case PageId::Design: {
-      const int mode = line.design.mode;
-      return Point{(mode % 2 == 0 ? 3 * w : w) / 4, (mode >= 3 ? 3 * h : h) / 4};
-    }
-    case PageId::Application: {
-      const int n = line.render.app_number;
-      return Point{(n > 7 ? 3 * w : w) / 4, ((n - 1) % 7) * h / 7 + h / 14};
-    }
-    case PageId::ComponentNotes:
-      return Point{w / 4, h / 2};
-    case PageId::Specifications:
-      return Point{3 * w / 4, h / 2};
-    default:
-      return std::nullopt;
-  }
-}
 
 // Answers the value dialog with `typed` and OK as soon as it is shown.
 void AnswerValueDialog(const std::string& typed) {
@@ -111,7 +67,7 @@ std::string EnterDesign(TfmMain& window, const DesignOptions& design,
   if (!errors.Empty()) return errors.First();
   for (const ComponentSetting& setting : design.settings) {
     if (std::string why = CheckDrawn(state, setting); !why.empty()) return why;
-    const Point p = Centre(HitRectOf(state, setting.name));
+    const Point p = *window::PointOnPart(state, *window::ParsePart(setting.name));
     window.Image2MouseMove(p.x, p.y);
     AnswerValueDialog(setting.text);
     window.Image2MouseDown(p.x, p.y);
@@ -166,6 +122,10 @@ bool WriteTextBoxes(TfmMain& window, const std::string& path) {
 
 }  // namespace
 
+std::unique_ptr<QGuiApplication> WidgetsApplication(int& argc, char** argv) {
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 int CaptureWindow(const CommandLine& line, std::ostream& err) {
   std::optional<CapStep> step;
   if (line.design.c1) {
@@ -186,11 +146,11 @@ int CaptureWindow(const CommandLine& line, std::ostream& err) {
 
   DesignState& state = window.State();
   if (line.render.timer_kind) state.TimerKind = static_cast<std::uint8_t>(*line.render.timer_kind);
-  if (const Rect* span = NavSpanFor(line.render.page, state)) {
-    window.Image1MouseDown(Centre(*span).x, 1);
-  }
-  const auto click = MenuClickFor(line, window.Image2()->width(), window.Image2()->height());
-  if (click) window.Image2MouseDown(click->x, click->y);
+  const window::Route route{line.render.page, line.design.mode, line.render.app_number};
+  const window::RouteClicks clicks =
+      window::ClicksFor(route, state, window.Image2()->width(), window.Image2()->height());
+  if (clicks.bar_x) window.Image1MouseDown(*clicks.bar_x, 1);
+  if (clicks.content) window.Image2MouseDown(clicks.content->x, clicks.content->y);
   if (line.render.page == PageId::Design) {
     if (step) StartFromCapacitor(state, *step);
     if (const std::string error = EnterDesign(window, line.design, errors); !error.empty()) {

@@ -1,6 +1,5 @@
 // timer555-cli: the window's design engine and page painters from the command line. It calls the
 // same code as the window, so it gives the same numbers, texts and pictures.
-#include <QApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "cli/DesignCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SimulateCommand.h"
+#include "cli/WindowCapture.h"
 #include "data/Texts.h"
 
 namespace {
@@ -52,7 +52,7 @@ class GuiSession {
     // Qt's own notes (such as a missing runtime directory) are not for the tool's users.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.*=false\ndefault.warning=false"));
     if (widgets) {
-      app_ = std::make_unique<QApplication>(argc, argv);
+      app_ = t555::cli::WidgetsApplication(argc, argv);
     } else {
       app_ = std::make_unique<QGuiApplication>(argc, argv);
     }
@@ -103,6 +103,7 @@ int Run(int argc, char** argv) {
       return t555::cli::RunDesignCommand(line.design, std::cout, std::cerr);
     case Command::Render: {
       const GuiSession session(argc, argv, line.render.window);
+      if (line.render.window) return t555::cli::CaptureWindow(line, std::cerr);
       return t555::cli::RunRenderCommand(line, std::cerr);
     }
     case Command::Simulate: {

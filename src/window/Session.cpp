@@ -1,6 +1,6 @@
 #include "window/Session.h"
 
-#include <array>
+#include <optional>
 #include <utility>
 
 #include "core/Scale.h"
@@ -9,45 +9,13 @@
 namespace t555::window {
 namespace {
 
-// What a word of the navigation bar opens, in the order the spans are tested.
-enum class NavTarget : std::uint8_t { None, Design, Applications, Data, Quit, Help };
-
-NavTarget NavTargetAt(const DesignState& state, int x) {
-  const std::array<std::pair<const Rect*, NavTarget>, 5> spans = {{
-      {&state.NavDesignRect, NavTarget::Design},
-      {&state.NavApplicationsRect, NavTarget::Applications},
-      {&state.NavDataRect, NavTarget::Data},
-      {&state.NavQuitRect, NavTarget::Quit},
-      {&state.NavHelpRect, NavTarget::Help},
-  }};
-  // Only the span's left and right edges count: the whole height of the bar belongs to it.
-  for (const auto& [span, target] : spans) {
-    if (span->Left <= x && x <= span->Right) return target;
-  }
-  return NavTarget::None;
-}
-
-// The design menu's quadrants: 1 top left, 2 top right, 3 bottom left, 4 bottom right; the middle
-// column and row count as left and top.
-int DesignModeAt(int x, int y, int w, int h) {
-  return 1 + (x > w / 2 ? 1 : 0) + (y > h / 2 ? 2 : 0);
-}
-
-// The applications menu: seven rows, 1..7 in the left column and 8..14 in the right one.
-int AppNumberAt(int x, int y, int w, int h) {
-  return (y * 7) / h + 1 + (x > w / 2 ? 7 : 0);
-}
-
 // C1 first, then R1 and R2: the capacitor wins where the rectangles overlap.
 Pointer PointerAt(DesignState& state, int x, int y) {
-  if (state.C1HitRect.Contains(x, y)) return Pointer::Capacitor;
-  for (int i = 1; i <= 2; ++i) {
-    if (state.ResistorHitRects[static_cast<std::size_t>(i)].Contains(x, y)) {
-      state.HoverResistor = i;
-      return Pointer::Resistor;
-    }
-  }
-  return Pointer::Arrow;
+  const std::optional<Part> part = PartAt(state, x, y);
+  if (!part) return Pointer::Arrow;
+  if (*part == Part::C1) return Pointer::Capacitor;
+  state.HoverResistor = *part == Part::R1 ? 1 : 2;
+  return Pointer::Resistor;
 }
 
 // After an action that repainted the design and its waveform.
@@ -57,6 +25,21 @@ Effects DesignRedrawn(Effects effects, bool ok) {
   effects.design_changed = true;
   effects.design_ok = ok;
   return effects;
+}
+
+// Two events' effects as one, in their order.
+Effects Combined(Effects first, const Effects& second) {
+  first.messages.insert(first.messages.end(), second.messages.begin(), second.messages.end());
+  first.repaint_bar = first.repaint_bar || second.repaint_bar;
+  first.repaint_content = first.repaint_content || second.repaint_content;
+  first.repaint_vout = first.repaint_vout || second.repaint_vout;
+  if (second.open != Dialog::None) first.open = second.open;
+  first.close = first.close || second.close;
+  if (second.design_changed) {
+    first.design_changed = true;
+    first.design_ok = second.design_ok;
+  }
+  return first;
 }
 
 }  // namespace
@@ -89,27 +72,27 @@ Effects Session::BarMouseDown(int x) {
   state_.DesignShown = false;
   state_.DesignCalculated = false;
   Canvas& content = surfaces_.Content();
-  switch (NavTargetAt(state_, x)) {
-    case NavTarget::Design:
+  switch (MenuAt(state_, x)) {
+    case Menu::Design:
       panel_ = PanelView{};
       ShowDesignMenu(content, state_);
       break;
-    case NavTarget::Applications:
+    case Menu::Applications:
       panel_ = PanelView{};
       ShowApplicationsMenu(content, state_);
       break;
-    case NavTarget::Data:
+    case Menu::Data:
       panel_ = PanelView{};
       ShowDataMenu(content, state_);
       break;
-    case NavTarget::Quit:
+    case Menu::Quit:
       effects.close = true;
       return effects;
-    case NavTarget::Help:
+    case Menu::Help:
       panel_ = PanelView{};
       ShowHelpPage(content, state_);
       break;
-    case NavTarget::None:
+    case Menu::None:
       break;
   }
   effects.repaint_content = true;
@@ -164,10 +147,10 @@ Effects Session::ContentMouseDown(int x, int y) {
     }
     case PageDataMenu:
       // The middle column opens the specifications.
-      if (x < w / 2) {
-        ShowComponentNotesPage(content, state_);
-      } else {
+      if (SpecificationsAt(x, w)) {
         ShowSpecificationsPage(content, state_, draw_);
+      } else {
+        ShowComponentNotesPage(content, state_);
       }
       caption_ = state_.VersionText;
       state_.CurrentPage = PageNone;
@@ -176,6 +159,17 @@ Effects Session::ContentMouseDown(int x, int y) {
       return effects;
   }
   effects.repaint_content = true;
+  return effects;
+}
+
+Effects Session::Open(const Route& route) {
+  const Canvas& content = surfaces_.Content();
+  const RouteClicks clicks = ClicksFor(route, state_, content.Width(), content.Height());
+  Effects effects;
+  if (clicks.bar_x) effects = BarMouseDown(*clicks.bar_x);
+  if (clicks.content && !effects.close) {
+    effects = Combined(std::move(effects), ContentMouseDown(clicks.content->x, clicks.content->y));
+  }
   return effects;
 }
 

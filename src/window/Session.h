@@ -17,6 +17,7 @@
 #include "draw/Canvas.h"
 #include "draw/Design.h"
 #include "draw/DrawState.h"
+#include "window/Places.h"
 #include "window/Terms.h"
 
 namespace t555::window {
@@ -115,6 +116,11 @@ class Session {
   Effects AnswerTerms(bool agreed, TermsMarker& marker);
   // The answer, where the shell has asked and kept the marker itself.
   Effects TermsSettled(bool accepted);
+
+  // --- for a shell that takes the user's ways itself (the command-line tool) ---
+  // Opens `route`'s page with the clicks a user makes (see ClicksFor): the navigation word, then
+  // the menu's entry; the effects are the two clicks'. The title page is the one Create shows.
+  Effects Open(const Route& route);
 
  private:
   // The engine's view of the images, reporting into `effects`.

@@ -243,10 +243,9 @@ class BadValueDialogTest : public BadInputTest, public ::testing::WithParamInter
     ASSERT_TRUE(errors_.empty()) << errors_.front();
   }
   // Points at the component, clicks it, pastes `text` into the dialog and presses OK.
-  void Adjust(const Rect& hit, const std::string& text) {
-    const int x = (hit.Left + hit.Right) / 2;
-    const int y = (hit.Top + hit.Bottom) / 2;
-    MoveOverContent(x, y);
+  void Adjust(window::Part part, const std::string& text) {
+    const QPoint p = PartPoint(part);
+    MoveOverContent(p.x(), p.y());
     bool opened = false;
     WhenModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<TfmAdjust*>(modal);
@@ -255,7 +254,7 @@ class BadValueDialogTest : public BadInputTest, public ::testing::WithParamInter
       Paste(dialog->NumEdit1(), text);
       dialog->BitBtn1Click();
     });
-    ClickContent(x, y);
+    ClickContent(p.x(), p.y());
     ASSERT_TRUE(opened) << "no dialog opened";
   }
 };
@@ -265,17 +264,17 @@ TEST_P(BadValueDialogTest, EveryBadTextIsRefusedAndTheRecomputationStaysFinite) 
   Design(mode);
   struct Component {
     const char* name;
-    Rect hit;
+    window::Part part;
   };
-  std::vector<Component> components = {{"C1", S().C1HitRect}, {"R1", S().ResistorHitRects[1]}};
+  std::vector<Component> components = {{"C1", window::Part::C1}, {"R1", window::Part::R1}};
   // The monostable circuit has no R2.
-  if (mode != 4) components.push_back({"R2", S().ResistorHitRects[2]});
+  if (mode != 4) components.push_back({"R2", window::Part::R2});
 
   for (const Component& component : components) {
     for (const BadText& bad : kBadTexts) {
       errors_.clear();
       const Snapshot before = Take();
-      Adjust(component.hit, bad.text);
+      Adjust(component.part, bad.text);
       const std::string after = std::string(component.name) + " := \"" + bad.text.substr(0, 20) +
                                 "\" in mode " + std::to_string(mode);
       EXPECT_EQ(errors_, std::vector<std::string>{kAdjustRefused}) << after;

@@ -31,8 +31,8 @@ class AdjustTest : public MainWindowTest {
     ASSERT_TRUE(errors_.empty());
   }
   // Points at the component and clicks it; the dialog gets `typed` and OK.
-  void Adjust(const Rect& hit, const char* typed, std::string* shown = nullptr) {
-    const QPoint p((hit.Left + hit.Right) / 2, (hit.Top + hit.Bottom) / 2);
+  void Adjust(window::Part part, const char* typed, std::string* shown = nullptr) {
+    const QPoint p = PartPoint(part);
     MoveOverContent(p.x(), p.y());
     WhenModal([typed, shown](QWidget* modal) {
       auto* dialog = qobject_cast<TfmAdjust*>(modal);
@@ -52,7 +52,7 @@ class AdjustTest : public MainWindowTest {
 TEST_F(AdjustTest, ATypedResistorIsStoredAndTheTimingRecomputed) {
   CalculatedDesign();
   std::string shown;
-  Adjust(S().ResistorHitRects[1], "6.8", &shown);
+  Adjust(window::Part::R1, "6.8", &shown);
   EXPECT_EQ(shown, "R1|7.214|K");
   EXPECT_TRUE(errors_.empty());
   EXPECT_DOUBLE_EQ(S().R1, 6800.0);
@@ -68,7 +68,7 @@ TEST_F(AdjustTest, AValueBeyondTwentyPercentIsRefusedAndChangesNothing) {
   CalculatedDesign();
   const double r1 = S().R1;
   const QString field = W().NumEdit1()->text();
-  Adjust(S().ResistorHitRects[1], "8.7");
+  Adjust(window::Part::R1, "8.7");
   EXPECT_EQ(errors_, std::vector<std::string>{"Maximum adjustment is +/- 20%."});
   EXPECT_EQ(S().R1, r1);
   EXPECT_EQ(S().Frequency, 1000.0);
@@ -87,7 +87,7 @@ TEST_F(AdjustTest, TheCapacitorRangeIncludesBothLimits) {
   for (const Case& c : cases) {
     errors_.clear();
     std::string shown;
-    Adjust(S().C1HitRect, c.typed, &shown);
+    Adjust(window::Part::C1, c.typed, &shown);
     EXPECT_EQ(shown, "C1|100|nF") << c.typed;
     EXPECT_EQ(errors_.empty(), c.accepted) << c.typed;
   }
@@ -100,7 +100,7 @@ TEST_F(AdjustTest, ModeTwoRefusesAnR2ThatGivesNoTiming) {
   ASSERT_TRUE(errors_.empty());
   const double r2 = S().R2;
   const std::string r2_text = std::to_string(S().R2 * 1.2 / 1000.0);
-  Adjust(S().ResistorHitRects[2], r2_text.c_str());
+  Adjust(window::Part::R2, r2_text.c_str());
   EXPECT_EQ(errors_, std::vector<std::string>{"These values give no valid timing."});
   EXPECT_EQ(S().R2, r2);
   EXPECT_TRUE(std::isfinite(S().Frequency));

@@ -9,11 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/ErrorReport.h"
 #include "app/MainWindow.h"
+#include "window/Places.h"
 
 namespace t555::test {
 
@@ -51,13 +53,19 @@ class MainWindowTest : public ::testing::Test {
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(W().Image2(), &move);
   }
+  // Where the pointer finds `part` on the schematic, as the tool clicks it (window::PointOnPart).
+  QPoint PartPoint(window::Part part) {
+    const std::optional<Point> p = window::PointOnPart(S(), part);
+    EXPECT_TRUE(p.has_value()) << "the schematic shows no such part";
+    return p ? QPoint(p->x, p->y) : QPoint();
+  }
   void ClickCalculate() { QTest::mouseClick(W().Image3(), Qt::LeftButton, {}, QPoint(48, 13)); }
   // Opens design mode `mode` (1..4) through the menu, as a user does.
   void OpenDesign(int mode) {
-    ClickNav(S().NavDesignRect);
-    const int x = (mode == 2 || mode == 4) ? 500 : 100;
-    const int y = mode >= 3 ? 250 : 50;
-    ClickContent(x, y);
+    const window::RouteClicks clicks = window::ClicksFor(
+        {window::PageId::Design, mode}, S(), W().Image2()->width(), W().Image2()->height());
+    QTest::mouseClick(W().Image1(), Qt::LeftButton, {}, QPoint(*clicks.bar_x, 10));
+    ClickContent(clicks.content->x, clicks.content->y);
   }
   // Design mode 1 at 1000 Hz and 75 %, calculated.
   void TypicalRequest() {

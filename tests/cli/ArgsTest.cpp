@@ -92,6 +92,10 @@ struct BadCase {
   const char* error;  // a part of the one-line message
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) {
+  *os << ::t555::test::ArgsText(c.args);
+}
+
 class ArgsRefusalTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(ArgsRefusalTest, GivesAOneLineReason) {

@@ -29,6 +29,10 @@ struct RefusalCase {
   const char* message;  // the whole of standard error, without its newline
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+  *os << ::t555::test::ArgsText(c.args);
+}
+
 class DesignRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(DesignRefusalTest, PrintsTheMessageAndNothingElse) {
@@ -112,6 +116,10 @@ struct DesignCase {
   std::vector<NumberCheck> numbers;
   std::vector<TextCheck> texts;
 };
+
+void PrintTo(const DesignCase& c, std::ostream* os) {
+  *os << '"' << c.what << "\": " << ::t555::test::ArgsText(c.args);
+}
 
 class DesignResultTest : public ::testing::TestWithParam<DesignCase> {};
 

@@ -58,6 +58,10 @@ const MappingCase kMappings[] = {
 };
 // clang-format on
 
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << "ratio " << c.ratio;
+}
+
 class RatioMapping : public testing::TestWithParam<MappingCase> {};
 
 TEST_P(RatioMapping, CanvasPixelsStartAtTheRoundedProductAndTileTheBuffer) {

@@ -19,6 +19,11 @@ struct IdealCase {
   double duty;
 };
 
+void PrintTo(const IdealCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << ", " << (c.mode == ModeMonostable ? "pulse " : "frequency ")
+      << c.first_input << ", duty " << c.duty;
+}
+
 class IdealModelTest : public testing::TestWithParam<IdealCase> {};
 
 TEST_P(IdealModelTest, AgreesWithTheFormulasWithinATenthOfAPercent) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "sim/Model.h"
 #include "sim/SimFixture.h"
 #include "sim/Steps.h"
 #include "support/CaseName.h"
@@ -40,6 +41,11 @@ struct DriveCase {
   TimerModel model;
   int runs;  // the simulator runs the stepper asks for
 };
+
+void PrintTo(const DriveCase& c, std::ostream* os) {
+  *os << '"' << c.name << "\" (mode " << c.mode << ", " << c.first_input << ", duty " << c.duty
+      << ", " << ModelName(c.model) << ')';
+}
 
 class SteppedSimulationTest : public testing::TestWithParam<DriveCase> {};
 

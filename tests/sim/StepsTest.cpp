@@ -102,6 +102,10 @@ struct FinishCase {
   bool keeps_wave;
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) {
+  *os << '"' << c.name << "\" (" << c.points << " points, stop " << c.stop_time << " s)";
+}
+
 class FinishTransientRunTest : public testing::TestWithParam<FinishCase> {};
 
 TEST_P(FinishTransientRunTest, AppliesTheChecksOfAFinishedRun) {
@@ -246,6 +250,10 @@ struct EndCase {
   RunStatus status;
   const char* message;
 };
+
+void PrintTo(const EndCase& c, std::ostream* os) {
+  *os << '"' << c.name << '"';
+}
 
 class SimulationStepperEndTest : public testing::TestWithParam<EndCase> {};
 

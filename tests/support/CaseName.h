@@ -63,4 +63,17 @@ std::string ArgsName(const Args& args) {
   return name.empty() ? "no_arguments" : name;
 }
 
+// A command line as it reads in a log: each argument quoted, "'--mode' '1' ''".
+template <typename Args>
+std::string ArgsText(const Args& args) {
+  std::string text;
+  for (const auto& arg : args) {
+    if (!text.empty()) text += ' ';
+    text += '\'';
+    text += std::string_view(arg);
+    text += '\'';
+  }
+  return text.empty() ? "(no arguments)" : text;
+}
+
 }  // namespace t555::test

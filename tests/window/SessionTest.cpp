@@ -8,6 +8,7 @@
 
 #include "draw/Pages.h"
 #include "support/RecordingCanvas.h"
+#include "support/RecordingSurfaces.h"
 #include "window/NumEditKeys.h"
 #include "window/Session.h"
 
@@ -15,17 +16,7 @@ namespace t555::window {
 namespace {
 
 using test::RecordingCanvas;
-
-class RecordingSurfaces : public Surfaces {
- public:
-  Canvas& Bar() override { return bar; }
-  Canvas& Content() override { return content; }
-  Canvas& Vout() override { return vout; }
-
-  RecordingCanvas bar{650, 42};
-  RecordingCanvas content{650, 308};
-  RecordingCanvas vout{203, 58};
-};
+using test::RecordingSurfaces;
 
 bool Contains(const std::vector<std::string>& texts, const std::string& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -42,10 +33,7 @@ class SessionTest : public ::testing::Test {
   DesignState& S() { return session.State(); }
   Effects Nav(const Rect& span) { return session.BarMouseDown((span.Left + span.Right) / 2); }
   // The design menu's quadrant of `mode`, as a user clicks it.
-  Effects OpenDesign(int mode) {
-    Nav(S().NavDesignRect);
-    return session.ContentMouseDown(mode % 2 == 0 ? 500 : 100, mode >= 3 ? 250 : 50);
-  }
+  Effects OpenDesign(int mode) { return session.Open({PageId::Design, mode}); }
   Effects Design(int mode, const char* first, const char* second) {
     OpenDesign(mode);
     session.FieldChanged(1, first);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "raster/Faces.h"
 #include "window/NumEditKeys.h"
 #include "window/PanelLayout.h"
+#include "window/Places.h"
 #include "window/Session.h"
 #include "window/Terms.h"
 
@@ -191,9 +193,9 @@ class Page : private window::Surfaces {
         terms_(glyphs_, ratio),
         sim_(glyphs_, ratio) {}
 
-  // The creation step, on the window's sizes: the bar takes 12 % of the client height.
+  // The creation step, on the window's sizes.
   val Create(int client_width, int client_height, int vout_width, int vout_height) {
-    const int bar_h = client_height * 12 / 100;
+    const int bar_h = window::BarHeight(client_height);
     bar_.Resize(client_width, bar_h);
     content_.Resize(client_width, client_height - bar_h);
     vout_.Resize(vout_width, vout_height);
@@ -329,17 +331,35 @@ class Page : private window::Surfaces {
     out.set("ratio", canvas->Ratio());
     return out;
   }
-  // Where C1, R1 or R2 lies on the schematic, as the pointer test finds it.
+  // Where C1, R1 or R2 lies on the schematic, as the pointer test finds it (null for another
+  // name).
   val HitRect(const std::string& part) const {
-    const DesignState& state = session_.State();
-    const Rect& r = part == "C1"   ? state.C1HitRect
-                    : part == "R1" ? state.ResistorHitRects[1]
-                                   : state.ResistorHitRects[2];
+    const std::optional<window::Part> which = window::ParsePart(part);
+    if (!which) return val::null();
+    const Rect& r = window::HitRect(session_.State(), *which);
     val out = val::object();
     out.set("left", r.Left);
     out.set("top", r.Top);
     out.set("right", r.Right);
     out.set("bottom", r.Bottom);
+    return out;
+  }
+  // Where on the menu a user clicks to open design mode n ("design") or application n
+  // ("application"), in the content area's own pixels; null for another kind.
+  val MenuPoint(const std::string& kind, int n) {
+    window::Route route;
+    if (kind == "design") {
+      route = {window::PageId::Design, n};
+    } else if (kind == "application") {
+      route = {window::PageId::Application, 1, n};
+    } else {
+      return val::null();
+    }
+    const window::RouteClicks clicks =
+        window::ClicksFor(route, session_.State(), content_.Width(), content_.Height());
+    val out = val::object();
+    out.set("x", clicks.content->x);
+    out.set("y", clicks.content->y);
     return out;
   }
   val TextBoxes(const std::string& name) {
@@ -480,6 +500,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("frame", &Page::Frame)
       .function("size", &Page::Size)
       .function("hitRect", &Page::HitRect)
+      .function("menuPoint", &Page::MenuPoint)
       .function("textBoxes", &Page::TextBoxes)
       .function("simulable", &Page::Simulable)
       .function("simulation", &Page::Simulation, emscripten::allow_raw_pointers())

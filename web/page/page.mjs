@@ -426,6 +426,7 @@ async function Start() {
     size: (name) => shell.page.size(name),
     view: () => shell.page.view(),
     hitRect: (part) => shell.page.hitRect(part),
+    menuPoint: (kind, n) => shell.page.menuPoint(kind, n),
     // The Simulation view: what it shows, in texts and numbers; and the tests' own fault, a
     // line put into the next deck (an unknown part, a missing file).
     simulation: () => shell.page.simulation().view(),

@@ -43,18 +43,28 @@ export async function clickSurface(page, surface, x, y) {
 }
 
 // The ways to the pages the tests and benchmarks look at, as a user takes them: the navigation
-// word, a click on the menu (a quadrant for a design, an application's line), the fields and
-// Calculate.
+// word, a click on the menu (a quadrant for a design, an application's line, where the window's
+// own lookup places them), the fields and Calculate.
 export async function openMenu(page, word) {
   const at = await textCentre(page, 'bar', word);
   await repaintAfter(page, () => page.mouse.click(at.x, at.y));
 }
 
+// Clicks the entry of the menu shown that opens design mode n (`kind` "design") or application n
+// ("application"), and waits for the repaint.
+async function clickMenuEntry(page, kind, n) {
+  const { at, width } = await page.evaluate(([k, i]) => ({
+    at: window.timer555Page.menuPoint(k, i),
+    width: window.timer555Page.size('content').width,
+  }), [kind, n]);
+  const box = await page.locator('canvas#content').boundingBox();
+  const scale = box.width / width;
+  await clickSurface(page, 'content', (at.x + 0.5) * scale, (at.y + 0.5) * scale);
+}
+
 export async function openDesign(page, mode) {
   await openMenu(page, 'Design');
-  const { width, height } = await page.locator('canvas#content').boundingBox();
-  await clickSurface(page, 'content', (mode % 2 === 0 ? 3 * width : width) / 4,
-                     (mode >= 3 ? 3 * height : height) / 4);
+  await clickMenuEntry(page, 'design', mode);
 }
 
 export async function typeDesign(page, field1, field2) {
@@ -68,10 +78,8 @@ export async function openApplication(page, n) {
 }
 
 // Application `n`'s line on the applications menu.
-export async function clickApplication(page, n) {
-  const { width, height } = await page.locator('canvas#content').boundingBox();
-  await clickSurface(page, 'content', (n > 7 ? 3 * width : width) / 4,
-                     (((n - 1) % 7) * height) / 7 + height / 14);
+export function clickApplication(page, n) {
+  return clickMenuEntry(page, 'application', n);
 }
 
 // The pixels of a picture the page holds, as RGBA bytes and as PNG, with its size in device

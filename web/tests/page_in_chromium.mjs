@@ -78,10 +78,16 @@ async function clickContent(page, x, y) {
   await paintedSince(page, await clickAt(page, 'content', x, y));
 }
 
+// The design menu, then mode `mode`'s quadrant where the window's own lookup places it.
+async function openMode(page, mode) {
+  await navigate(page, 'Design');
+  const at = await page.evaluate((m) => window.timer555Page.menuPoint('design', m), mode);
+  await clickContent(page, at.x, at.y);
+}
+
 // The design page of mode 1 (the design menu's first quadrant) with `frequency` and `duty` typed.
 async function designPage(page, frequency, duty) {
-  await navigate(page, 'Design');
-  await clickContent(page, 100, 60);
+  await openMode(page, 1);
   await page.waitForSelector('#gb1', { state: 'visible' });
   await page.click('#field1');
   await page.keyboard.type(frequency);
@@ -164,8 +170,7 @@ describe('the window in the page', () => {
     const box = await page.locator('#timer555').boundingBox();
     assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - (350 * 360) / 650) < 1,
               JSON.stringify(box));
-    await navigate(page, 'Design');
-    await clickContent(page, 100, 60);
+    await openMode(page, 1);
     await page.waitForSelector('#gb1', { state: 'visible' });
     await page.fill('#field1', '1000');
     await page.fill('#field2', '75');
@@ -290,14 +295,8 @@ describe('the window in the page', () => {
         await page.click('#calculate');
         await expectMessage(page, 'Frequency not realistic.');
       }],
-      ['the one-shot', async () => {
-        await navigate(page, 'Design');
-        await clickContent(page, 100, 250);
-      }],
-      ['design page 1 again', async () => {
-        await navigate(page, 'Design');
-        await clickContent(page, 100, 60);
-      }],
+      ['the astable below 50 %', () => openMode(page, 3)],
+      ['design page 1 again', () => openMode(page, 1)],
       ['help', () => navigate(page, 'Help')],
     ];
     for (const [name, step] of steps) {

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "cli/ArgValues.h"
+#include "cli/OutputPaths.h"
+#include "core/ShownText.h"
 
 namespace t555::cli {
 namespace {
@@ -405,6 +407,7 @@ void AddRenderCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Render;
     Check(ReadPage(line, *words));
     Check(CheckCombination(line));
+    Check(SameOutputError({{"--out", line.render.out}, {"--text-boxes", line.render.text_boxes}}));
   });
 }
 
@@ -451,7 +454,10 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   AddValue(*simulate, "--netlist", "FILE",
            "write the self-contained netlist, runnable as `ngspice -b FILE`; its .meas lines "
            "print the frequency and duty cycle (or the pulse length)",
-           [&args](const std::string& value) { args.netlist = value; });
+           [&args](const std::string& value) {
+             if (value.empty()) throw UsageError("--netlist needs a file name");
+             args.netlist = value;
+           });
   AddFlag(*simulate, "--json", line.design.json,
           "the JSON of `design --json` with a simulation object: model, vcc, frequency, "
           "duty_cycle, high_time, low_time, pulse_length, ideal, error_percent, "
@@ -463,6 +469,11 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Simulate;
     Check(CheckCombination(line));
     Check(CheckPartsOptions(line.simulate.parts));
+    const SimulateArgs& a = line.simulate;
+    Check(SameOutputError({{"--netlist", a.netlist},
+                           {"--plot", a.plot},
+                           {"--plot-spread", a.parts.plot_spread},
+                           {"--bom", a.parts.bom}}));
   });
 }
 
@@ -492,6 +503,8 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
   } catch (const CLI::ParseError& e) {
     outcome.error = e.what();
   }
+  // Messages quote what was typed: never whole when long, never with a terminal's controls.
+  outcome.error = CleanQuotedMessage(outcome.error);
   return outcome;
 }
 

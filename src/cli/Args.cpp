@@ -121,9 +121,10 @@ constexpr const char* kListAbout =
 constexpr const char* kExitStatus =
     R"(Exit status: 0 on success; 2 for bad arguments, a refused input (its message on standard
 error, e.g. "Frequency not realistic."), or a file that cannot be written; 3 when a
-simulation cannot run (ngspice missing, failed, or past its time limit); 1 for an
-unexpected fault. A batch ends with 0 once every line was read and answered, refused and
-malformed lines included; 2 when its file cannot be read.)";
+simulation cannot run (ngspice missing, failed, or past its time limit); 1 when standard
+output cannot be written, or for an unexpected fault. A batch ends with 0 once every line was
+read and answered, refused, malformed and over-long lines (1 MB, or nested deeper than 16)
+included; 2 when its file cannot be read.)";
 
 // `text` broken into lines of at most 64 characters at blanks, each of its lines on its own, so
 // that the help of an option stays within 92 columns.

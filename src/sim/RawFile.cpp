@@ -4,7 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
+
+#include "core/NumberChars.h"
 
 namespace t555::sim {
 namespace {
@@ -44,11 +47,18 @@ std::string_view NextWord(std::string_view& text) {
   return word;
 }
 
-template <typename Number>
-bool ReadWord(std::string_view word, Number& number) {
+bool ReadWord(std::string_view word, std::size_t& number) {
   const char* end = word.data() + word.size();
   const auto [ptr, ec] = std::from_chars(word.data(), end, number);
   return ec == std::errc() && ptr == end;
+}
+
+// The WebAssembly build's library reads no doubles with from_chars; this reads them alike.
+bool ReadWord(std::string_view word, double& number) {
+  const std::optional<LeadingDouble> read = ReadLeadingDouble(word);
+  if (!read || read->length != word.size()) return false;
+  number = read->value;
+  return true;
 }
 
 bool ReadCount(std::string_view text, std::size_t& count) {

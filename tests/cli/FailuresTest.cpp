@@ -224,17 +224,27 @@ TEST(FailuresTest, AMessageQuotesAShortCleanedPieceOfTheValue) {
   }
 }
 
-// The tool run on its own with standard input and output on files, and the most memory it held.
+// The tool run on its own with standard output on a file, and the most memory it held: the peak
+// of its resident memory, read while it runs (a child's resource usage would count this process's
+// memory from before the exec too). A run still going after `limit` is killed.
 struct Measured {
-  int status = -1;
+  int status = -1;  // -1 when it was killed
   long peak_kilobytes = 0;
 };
 
-Measured RunMeasured(const std::vector<std::string>& args, const std::string& out_path) {
-  std::vector<char*> argv;
+long PeakKilobytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+Measured RunMeasured(const std::vector<std::string>& args, const std::string& out_path,
+                     int limit_ms) {
   std::string program = TIMER555_CLI_PATH;
-  argv.push_back(program.data());
   std::vector<std::string> copies = args;
+  std::vector<char*> argv{program.data()};
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
@@ -242,16 +252,29 @@ Measured RunMeasured(const std::vector<std::string>& args, const std::string& ou
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  Measured measured;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
-    return measured;
-  }
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  Measured measured;
+  if (spawned != 0) return measured;
+  QElapsedTimer timer;
+  timer.start();
   int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  // The peak is read while the process runs: a zombie has no memory figures left.
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 ||
+        info.si_pid == pid) {
+      break;
+    }
+    measured.peak_kilobytes = std::max(measured.peak_kilobytes, PeakKilobytes(pid));
+    if (timer.elapsed() > limit_ms) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    QThread::msleep(5);
+  }
+  waitpid(pid, &status, 0);
   measured.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  measured.peak_kilobytes = usage.ru_maxrss;
   return measured;
 }
 
@@ -270,7 +293,7 @@ TEST(FailuresTest, ABatchLineTooLongOrTooDeepIsAnsweredAndTheBatchGoesOnInFlatMe
          << "{\"mode\": \"" << std::string(2 << 20, ' ') << "\"}\n"
          << good << '\n';
   }
-  const Measured run = RunMeasured({"design", "--batch", in}, out);
+  const Measured run = RunMeasured({"design", "--batch", in}, out, 60000);
   EXPECT_EQ(run.status, 0);
   EXPECT_LT(run.peak_kilobytes, kMemoryBudgetKilobytes);
   std::ifstream answers(out);
@@ -284,23 +307,10 @@ TEST(FailuresTest, ABatchLineTooLongOrTooDeepIsAnsweredAndTheBatchGoesOnInFlatMe
   EXPECT_EQ(lines[4], lines[0]);
 
   // A line without end: the tool reads on in the same memory until it is stopped.
-  pid_t pid = 0;
-  std::string program = TIMER555_CLI_PATH;
-  std::string a1 = "design", a2 = "--batch", a3 = "/dev/zero";
-  char* argv[] = {program.data(), a1.data(), a2.data(), a3.data(), nullptr};
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
-  QThread::msleep(1500);
-  std::ifstream status_file("/proc/" + std::to_string(pid) + "/status");
-  long peak = 0;
-  for (std::string line; std::getline(status_file, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) peak = std::stol(line.substr(6));
-  }
-  kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "it ended on its own";
-  EXPECT_GT(peak, 0);
-  EXPECT_LT(peak, kMemoryBudgetKilobytes);
+  const Measured endless = RunMeasured({"design", "--batch", "/dev/zero"}, out, 1500);
+  EXPECT_EQ(endless.status, -1) << "it ended on its own";
+  EXPECT_GT(endless.peak_kilobytes, 0);
+  EXPECT_LT(endless.peak_kilobytes, kMemoryBudgetKilobytes);
 }
 
 // A stand-in simulator, and a private temporary folder for the runs.

@@ -46,9 +46,9 @@ void EndGroup(pid_t pid) {
 
 // Whether the child has ended, without reaping it: while it is not reaped its id, which is its
 // group's, cannot be given to another process.
-bool Ended(pid_t pid, bool wait) {
+bool Ended(pid_t pid) {
   siginfo_t info{};
-  const int options = WEXITED | WNOWAIT | (wait ? 0 : WNOHANG);
+  const int options = WEXITED | WNOWAIT | WNOHANG;
   int result = 0;
   while ((result = waitid(P_PID, static_cast<id_t>(pid), &info, options)) < 0 && errno == EINTR) {
   }
@@ -80,9 +80,10 @@ ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& option
   char buffer[4096];
   bool open = true;
   // Once the child has ended, what is left in the pipe is read and nothing more is waited for: a
-  // process it left behind may hold the pipe open.
+  // process it left behind may hold the pipe open. A child that closed the pipe is waited for
+  // within the same limits.
   bool ended = false;
-  while (open) {
+  for (;;) {
     if (options.cancel && options.cancel->load()) {
       run.status = RunStatus::Cancelled;
       break;
@@ -94,13 +95,21 @@ ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& option
       break;
     }
     // Short waits, so a cancellation is seen within a few milliseconds.
+    const int wait = ended ? 0 : static_cast<int>(std::min<long long>(left, 10));
+    if (!open) {
+      if (Ended(pid)) break;
+      poll(nullptr, 0, wait);
+      continue;
+    }
     pollfd pfd{fds[0], POLLIN, 0};
-    const int ready = poll(&pfd, 1, ended ? 0 : static_cast<int>(std::min<long long>(left, 10)));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready < 0) continue;
+    const int ready = poll(&pfd, 1, wait);
+    if (ready < 0) {
+      open = errno == EINTR;
+      continue;
+    }
     if (ready == 0) {
       if (ended) break;
-      ended = Ended(pid, false);
+      ended = Ended(pid);
       continue;
     }
     const ssize_t n = read(fds[0], buffer, sizeof buffer);
@@ -122,7 +131,6 @@ ChildRun RunChild(const std::vector<std::string>& args, const RunOptions& option
     Reap(pid, wstatus);
     return run;
   }
-  Ended(pid, true);
   kill(-pid, SIGKILL);  // whatever the child left running
   Reap(pid, wstatus);
   if (WIFSIGNALED(wstatus)) {

@@ -57,15 +57,18 @@ double Seconds(Clock::duration d) {
 }
 
 TEST(RunnerTest, ARunPastTheTimeLimitIsKilledAndReported) {
-  const ScriptProgram slow("exec sleep 30");
-  RunOptions options;
-  options.program = slow.path();
-  options.time_limit = milliseconds(200);
-  const auto start = Clock::now();
-  const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
-  EXPECT_EQ(run.status, RunStatus::TimedOut);
-  EXPECT_EQ(run.message, "The simulation took longer than 0.2 s and was stopped.");
-  EXPECT_LT(Seconds(Clock::now() - start), 1.0);
+  // The second one closes its output first: the pipe ends, the program runs on.
+  for (const char* body : {"exec sleep 30", "exec >&- 2>&-; exec sleep 30"}) {
+    const ScriptProgram slow(body);
+    RunOptions options;
+    options.program = slow.path();
+    options.time_limit = milliseconds(200);
+    const auto start = Clock::now();
+    const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
+    EXPECT_EQ(run.status, RunStatus::TimedOut) << body;
+    EXPECT_EQ(run.message, "The simulation took longer than 0.2 s and was stopped.") << body;
+    EXPECT_LT(Seconds(Clock::now() - start), 1.0) << body;
+  }
 }
 
 TEST(RunnerTest, CancellingEndsTheRunAtOnce) {

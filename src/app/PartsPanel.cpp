@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/ErrorReport.h"
+#include "core/FileWrite.h"
 #include "render/ImageCanvas.h"
 #include "sim/Histogram.h"
 #include "sim/SimulationTexts.h"
@@ -219,10 +220,8 @@ bool PartsPanel::SavePartsList(const QString& path) {
   if (!request_) return false;
   const std::string csv = sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(
       Built(), timer_kind_, r_tolerance_box_->value(), c_tolerance_box_->value())));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(csv.data(), static_cast<qint64>(csv.size())) != static_cast<qint64>(csv.size())) {
-    ReportError("The parts list could not be written to " + path.toStdString() + ".");
+  if (const std::string why = WriteFileWhole(path.toStdString(), csv); !why.empty()) {
+    ReportError("The parts list could not be written to " + path.toStdString() + ": " + why + ".");
     return false;
   }
   result_text_->setText(Text(sim::PartsListSavedText(path.toStdString())));

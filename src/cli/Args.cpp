@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "cli/ArgValues.h"
+#include "cli/OutputPaths.h"
+#include "core/ShownText.h"
 
 namespace t555::cli {
 namespace {
@@ -119,9 +121,10 @@ constexpr const char* kListAbout =
 constexpr const char* kExitStatus =
     R"(Exit status: 0 on success; 2 for bad arguments, a refused input (its message on standard
 error, e.g. "Frequency not realistic."), or a file that cannot be written; 3 when a
-simulation cannot run (ngspice missing, failed, or past its time limit); 1 for an
-unexpected fault. A batch ends with 0 once every line was read and answered, refused and
-malformed lines included; 2 when its file cannot be read.)";
+simulation cannot run (ngspice missing, failed, or past its time limit); 1 when standard
+output cannot be written, or for an unexpected fault. A batch ends with 0 once every line was
+read and answered, refused, malformed and over-long lines (1 MB, or nested deeper than 16)
+included; 2 when its file cannot be read.)";
 
 // `text` broken into lines of at most 64 characters at blanks, each of its lines on its own, so
 // that the help of an option stays within 92 columns.
@@ -405,6 +408,7 @@ void AddRenderCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Render;
     Check(ReadPage(line, *words));
     Check(CheckCombination(line));
+    Check(SameOutputError({{"--out", line.render.out}, {"--text-boxes", line.render.text_boxes}}));
   });
 }
 
@@ -451,7 +455,10 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   AddValue(*simulate, "--netlist", "FILE",
            "write the self-contained netlist, runnable as `ngspice -b FILE`; its .meas lines "
            "print the frequency and duty cycle (or the pulse length)",
-           [&args](const std::string& value) { args.netlist = value; });
+           [&args](const std::string& value) {
+             if (value.empty()) throw UsageError("--netlist needs a file name");
+             args.netlist = value;
+           });
   AddFlag(*simulate, "--json", line.design.json,
           "the JSON of `design --json` with a simulation object: model, vcc, frequency, "
           "duty_cycle, high_time, low_time, pulse_length, ideal, error_percent, "
@@ -463,6 +470,11 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Simulate;
     Check(CheckCombination(line));
     Check(CheckPartsOptions(line.simulate.parts));
+    const SimulateArgs& a = line.simulate;
+    Check(SameOutputError({{"--netlist", a.netlist},
+                           {"--plot", a.plot},
+                           {"--plot-spread", a.parts.plot_spread},
+                           {"--bom", a.parts.bom}}));
   });
 }
 
@@ -492,6 +504,8 @@ ParseOutcome ParseArgs(std::span<const std::string> args) {
   } catch (const CLI::ParseError& e) {
     outcome.error = e.what();
   }
+  // Messages quote what was typed: never whole when long, never with a terminal's controls.
+  outcome.error = CleanQuotedMessage(outcome.error);
   return outcome;
 }
 

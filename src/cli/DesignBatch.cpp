@@ -1,10 +1,12 @@
 #include "cli/DesignBatch.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 
 #include "cli/DesignCommand.h"
 #include "cli/Json.h"
+#include "core/ShownText.h"
 
 namespace t555::cli {
 namespace {
@@ -69,7 +71,7 @@ void ReadMember(const std::string& name, const Json& value, DesignOptions& optio
     }
     options.tolerances = *tolerances;
   } else {
-    throw LineError{"unknown name \"" + name + "\""};
+    throw LineError{"unknown name \"" + ShownText(name) + "\""};
   }
 }
 
@@ -98,7 +100,51 @@ std::string Answer(const DesignOptions& options, DesignPages* pages, bool one_li
 
 }  // namespace
 
+std::size_t NestingDepth(std::string_view line) {
+  std::size_t depth = 0, deepest = 0;
+  bool in_text = false, escaped = false;
+  for (const char c : line) {
+    if (in_text) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_text = false;
+      }
+    } else if (c == '"') {
+      in_text = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+bool ReadBatchLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& source = *in.rdbuf();
+  for (;;) {
+    const int c = source.sbumpc();
+    if (c == std::char_traits<char>::eof()) {
+      in.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+      return !line.empty();
+    }
+    if (c == '\n') return true;
+    // Past the limit, one byte more marks the line as too long; the rest is dropped unread.
+    if (line.size() <= kMaxBatchLineBytes) line.push_back(static_cast<char>(c));
+  }
+}
+
 BatchRequest ReadBatchRequest(std::string_view line) {
+  if (line.size() > kMaxBatchLineBytes) {
+    return {{}, "longer than " + std::to_string(kMaxBatchLineBytes) + " bytes"};
+  }
+  if (NestingDepth(line) > kMaxBatchNesting) {
+    return {{}, "nested deeper than " + std::to_string(kMaxBatchNesting) + " levels"};
+  }
   const Json request = Json::parse(line, nullptr, false);
   if (request.is_discarded() || !request.is_object()) return {{}, "not a JSON object"};
   BatchRequest result;
@@ -130,7 +176,7 @@ int RunDesignBatch(std::istream& in, std::ostream& out, std::ostream& err) {
   DesignPages pages;
   std::string line;
   std::size_t number = 0;
-  while (std::getline(in, line)) {
+  while (ReadBatchLine(in, line)) {
     out << AnswerBatchLine(line, ++number, pages) << '\n';
     // Whoever feeds the lines one at a time gets each answer before sending the next.
     if (in.rdbuf()->in_avail() <= 0) out.flush();
@@ -148,7 +194,7 @@ int RunDesignBatchFile(const std::string& path, std::ostream& out, std::ostream&
   if (path == "-") return RunDesignBatch(std::cin, out, err);
   std::ifstream file(path);
   if (!file) {
-    err << "timer555-cli: cannot read '" << path << "'\n";
+    err << "timer555-cli: cannot read '" << ShownText(path) << "'\n";
     return 2;
   }
   return RunDesignBatch(file, out, err);

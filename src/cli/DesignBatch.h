@@ -6,6 +6,7 @@
 // number.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -14,6 +15,18 @@
 #include "cli/DesignRun.h"
 
 namespace t555::cli {
+
+// A line longer than this is answered with an error, read no further than the limit; so is one
+// whose arrays and objects nest deeper than kMaxBatchNesting (a request nests two deep).
+inline constexpr std::size_t kMaxBatchLineBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxBatchNesting = 16;
+
+// How deep the arrays and objects of a JSON text nest, texts in quotes skipped.
+std::size_t NestingDepth(std::string_view line);
+
+// The next line of `in` without its newline, at most kMaxBatchLineBytes + 1 bytes of it kept: the
+// rest of a longer line is dropped, so a line without end takes no memory. False at the end.
+bool ReadBatchLine(std::istream& in, std::string& line);
 
 // The request of one line, or why the line is not one (without the line number).
 struct BatchRequest {

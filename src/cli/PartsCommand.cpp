@@ -32,13 +32,10 @@ sim::SimRequest BuiltRequest(const sim::SimRequest& request,
 
 int WriteBom(const std::string& path, const sim::SimRequest& built, const PartsArgs& args,
              std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << sim::PartsListCsv(sim::BuildPartsList(
-      sim::PartsListInputOf(built, 0, args.r_tolerance_percent, args.c_tolerance_percent)));
-  file.close();
-  if (file) return 0;
-  err << "timer555-cli: cannot write '" << path << "'\n";
-  return 2;
+  return WriteOutputFile(path,
+                         sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(
+                             built, 0, args.r_tolerance_percent, args.c_tolerance_percent))),
+                         err);
 }
 
 // "Spread: 120 of 200 samples" on one line that keeps being rewritten, on a terminal only.

@@ -182,12 +182,7 @@ sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
 }
 
 int WriteNetlist(const std::string& path, const sim::SimRequest& request, std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << sim::BuildNetlist(request);
-  file.close();
-  if (file) return 0;
-  err << "timer555-cli: cannot write '" << path << "'\n";
-  return 2;
+  return WriteOutputFile(path, sim::BuildNetlist(request), err);
 }
 
 }  // namespace

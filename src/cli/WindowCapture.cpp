@@ -16,6 +16,7 @@
 #include "app/NumEdit.h"
 #include "cli/DesignRun.h"
 #include "cli/Json.h"
+#include "cli/OutputFile.h"
 #include "window/Places.h"
 
 namespace t555::cli {
@@ -110,14 +111,11 @@ Json SurfaceJson(const TfmMain& window, ImageControl& image) {
               {"texts", std::move(texts)}};
 }
 
-bool WriteTextBoxes(TfmMain& window, const std::string& path) {
+int WriteTextBoxes(TfmMain& window, const std::string& path, std::ostream& err) {
   const Json surfaces{{"bar", SurfaceJson(window, *window.Image1())},
                       {"content", SurfaceJson(window, *window.Image2())},
                       {"vout", SurfaceJson(window, *window.Image5())}};
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << JsonText(surfaces);
-  file.close();
-  return static_cast<bool>(file);
+  return WriteOutputFile(path, JsonText(surfaces), err);
 }
 
 }  // namespace
@@ -158,16 +156,10 @@ int CaptureWindow(const CommandLine& line, std::ostream& err) {
       return 2;
     }
   }
-  if (!window.grab().toImage().save(QString::fromStdString(line.render.out), "PNG")) {
-    err << "timer555-cli: cannot write '" << line.render.out << "'\n";
-    return 2;
-  }
+  if (const int status = WritePngFile(line.render.out, window.grab().toImage(), err); status != 0)
+    return status;
   const std::string& boxes = line.render.text_boxes;
-  if (!boxes.empty() && !WriteTextBoxes(window, boxes)) {
-    err << "timer555-cli: cannot write '" << boxes << "'\n";
-    return 2;
-  }
-  return 0;
+  return boxes.empty() ? 0 : WriteTextBoxes(window, boxes, err);
 }
 
 }  // namespace t555::cli

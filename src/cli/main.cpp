@@ -4,7 +4,10 @@
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -18,6 +21,7 @@
 #include "cli/SimulateCommand.h"
 #include "cli/WindowCapture.h"
 #include "data/Texts.h"
+#include "sim/RunDirectory.h"
 
 namespace {
 
@@ -107,6 +111,8 @@ int Run(int argc, char** argv) {
       return t555::cli::RunRenderCommand(line, std::cerr);
     }
     case Command::Simulate: {
+      // As the window does at its start: the run folders of tools that were killed go.
+      t555::sim::SweepAbandonedRunDirectories();
       // Only a plot needs fonts.
       const bool pictures = !line.simulate.plot.empty() || !line.simulate.parts.plot_spread.empty();
       const auto session = pictures ? std::make_unique<GuiSession>(argc, argv, false) : nullptr;
@@ -120,18 +126,33 @@ int Run(int argc, char** argv) {
   return 2;
 }
 
+// What was written to standard output must have arrived, as coreutils check it: a full disk or
+// a closed pipe is a failure of the command.
+int CheckStandardOutput(int status) {
+  // A stream that failed earlier stopped writing there; errno still holds why.
+  if (std::cout) errno = 0;
+  if (std::cout.flush() && std::fflush(stdout) == 0) return status;
+  const int error = errno != 0 ? errno : EIO;
+  std::cerr << "timer555-cli: write error: " << std::strerror(error) << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The tool writes only through the C++ streams; unsynchronised they buffer, so a batch on
   // standard input reads it in blocks rather than a character at a time.
   std::ios::sync_with_stdio(false);
+  // A file-size limit makes the write that passes it fail (and be reported) instead of ending
+  // the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   int status = 1;
   try {
     status = Run(argc, argv);
   } catch (const std::exception& e) {
     std::cerr << "timer555-cli: " << e.what() << '\n';
   }
+  status = CheckStandardOutput(status);
   if (g_signal != 0) {
     std::cerr.flush();
     std::signal(g_signal, SIG_DFL);

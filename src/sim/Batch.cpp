@@ -186,12 +186,17 @@ std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, 
   return figures;
 }
 
+std::chrono::milliseconds BatchTimeLimit(const SampleBatch& batch,
+                                         std::chrono::milliseconds time_limit) {
+  return time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
+}
+
 RunJob BatchJob(const SimRequest& base, const SampleBatch& batch,
                 std::chrono::milliseconds time_limit) {
   RunJob job;
   job.deck = BuildBatchDeck(base, batch.parts, batch.long_run, batch.frame_margin);
   job.control = true;
-  job.time_limit = time_limit * static_cast<long>(std::max<std::size_t>(batch.parts.size(), 1));
+  job.time_limit = BatchTimeLimit(batch, time_limit);
   return job;
 }
 
@@ -201,8 +206,9 @@ BatchOutcome ReadBatchRun(const SimRequest& base, const SampleBatch& batch, cons
   outcome.status = run.status;
   outcome.message = run.message;
   if (!run.ok()) {
+    // The batch ran under its own limit, the single run's once for each set of values.
     if (run.status == RunStatus::TimedOut || outcome.message.empty()) {
-      outcome.message = StatusMessage(run.status, time_limit);
+      outcome.message = StatusMessage(run.status, BatchTimeLimit(batch, time_limit));
     }
     return outcome;
   }

@@ -61,6 +61,8 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 // `error_fd` as an errno value.
 [[noreturn]] void ExecChild(pid_t parent, const char* path, char* const* argv, char* const* envp,
                             int output_fd, int error_fd) {
+  // A group of its own, so whatever it starts ends with it.
+  setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The parent may have ended before the request took effect.
   if (getppid() != parent) _exit(127);
@@ -102,6 +104,7 @@ StartedChild StartChild(const std::vector<std::string>& args, int output_fd) {
   const pid_t pid = fork();
   if (pid == 0) ExecChild(parent, path.c_str(), argv.data(), envp.data(), output_fd, error_pipe[1]);
   close(error_pipe[1]);
+  if (pid > 0) setpgid(pid, pid);  // as the child does, so the group exists once fork returns
   if (pid < 0) {
     started.error = errno;
     close(error_pipe[0]);

@@ -18,7 +18,8 @@ struct StartedChild {
 // Starts `args[0]` (looked up on PATH unless it contains a slash) with `args`, standard input
 // from /dev/null and standard output and error on `output_fd`. The child's numbers are the "C"
 // locale's. It is killed when the calling thread ends, so the caller waits for it on the thread
-// that started it.
+// that started it. It leads a process group of its own (its id is the group's), so the caller
+// ends whatever it started with kill(-pid, ...).
 StartedChild StartChild(const std::vector<std::string>& args, int output_fd);
 
 }  // namespace t555::sim

@@ -3,6 +3,7 @@
 // page drives the same steppers through its own simulator instead; this file stays native.
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -54,7 +55,7 @@ DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const R
   DriveOutcome outcome;
   int in_flight = 0;
   const auto cancelled = [&options] { return options.cancel && options.cancel->load(); };
-  const auto work = [&] {
+  const auto loop = [&] {
     std::unique_lock lock(mutex);
     while (outcome.ok() && !stepper.Finished()) {
       if (cancelled()) {
@@ -83,6 +84,19 @@ DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const R
       changed.notify_all();
     }
     changed.notify_all();
+  };
+  // Nothing escapes a worker: a fault ends the drive as a failed run, and the other workers stop.
+  const auto work = [&] {
+    try {
+      loop();
+    } catch (const std::exception& e) {
+      const std::lock_guard guard(mutex);
+      if (outcome.ok()) {
+        outcome = {RunStatus::Failed,
+                   StatusMessage(RunStatus::Failed, options.time_limit, FaultText(e))};
+      }
+      changed.notify_all();
+    }
   };
   std::vector<std::thread> threads;
   for (int i = 1; i < count; ++i) threads.emplace_back(work);

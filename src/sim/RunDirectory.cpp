@@ -17,11 +17,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kPrefix = "timer555-sim-";
 
-std::string TempBase() {
-  const char* base = std::getenv("TMPDIR");
-  return base && *base ? base : "/tmp";
-}
-
 // The process id in a run directory's name, or 0 when the name is not one of ours.
 pid_t OwnerOf(std::string_view name) {
   if (!name.starts_with(kPrefix)) return 0;
@@ -39,10 +34,19 @@ bool Running(pid_t pid) {
 
 }  // namespace
 
+std::string TemporaryFolder() {
+  const char* base = std::getenv("TMPDIR");
+  return base && *base ? base : "/tmp";
+}
+
 RunDirectory::RunDirectory() {
   std::string pattern =
-      TempBase() + "/" + std::string(kPrefix) + std::to_string(getpid()) + "-XXXXXX";
-  if (mkdtemp(pattern.data())) path_ = pattern;
+      TemporaryFolder() + "/" + std::string(kPrefix) + std::to_string(getpid()) + "-XXXXXX";
+  if (mkdtemp(pattern.data())) {
+    path_ = pattern;
+  } else {
+    error_ = errno;
+  }
 }
 
 RunDirectory::~RunDirectory() {
@@ -53,7 +57,7 @@ RunDirectory::~RunDirectory() {
 int SweepAbandonedRunDirectories() {
   int removed = 0;
   std::error_code error;
-  for (fs::directory_iterator it(TempBase(), error), end; !error && it != end;
+  for (fs::directory_iterator it(TemporaryFolder(), error), end; !error && it != end;
        it.increment(error)) {
     const pid_t owner = OwnerOf(it->path().filename().native());
     struct stat info {};

@@ -17,10 +17,16 @@ class RunDirectory {
   RunDirectory(const RunDirectory&) = delete;
   RunDirectory& operator=(const RunDirectory&) = delete;
   const std::string& path() const { return path_; }
+  // Why it could not be made (an errno value), 0 when it was.
+  int error() const { return error_; }
 
  private:
   std::string path_;
+  int error_ = 0;
 };
+
+// Where run directories are made: $TMPDIR, else /tmp.
+std::string TemporaryFolder();
 
 // Removes the run directories of this user whose process no longer runs; returns how many.
 int SweepAbandonedRunDirectories();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,6 +58,9 @@ RunOutcome RunNgspice(std::string_view netlist, double stop_time, const RunOptio
 // Shared with the browser page (it lives beside the steppers, in sim/Steps.cpp).
 std::string StatusMessage(RunStatus status, std::chrono::milliseconds time_limit,
                           std::string_view detail = {});
+
+// What a failure sentence says of an exception that stopped a run ("there was not enough memory").
+std::string FaultText(const std::exception& fault);
 
 // Runs a deck that drives ngspice through its own control block (.control ... .endc), in a private
 // temporary directory, and returns what ngspice printed; no raw file is read. Ok means the child

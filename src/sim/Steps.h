@@ -112,8 +112,10 @@ class CompensationStepper {
 };
 
 // A batch of a BatchStepper as a job (its control deck; `time_limit` is the limit of one run of
-// it), and its figures read back from the run. A run that timed out gets the sentence of the
-// single run's limit.
+// it), and its figures read back from the run. A run that timed out gets the sentence of the limit
+// it ran under: BatchTimeLimit, the single run's once for each set of values.
+std::chrono::milliseconds BatchTimeLimit(const SampleBatch& batch,
+                                         std::chrono::milliseconds time_limit);
 RunJob BatchJob(const SimRequest& base, const SampleBatch& batch,
                 std::chrono::milliseconds time_limit = kDefaultTimeLimit);
 BatchOutcome ReadBatchRun(const SimRequest& base, const SampleBatch& batch, const RunOutcome& run,

@@ -15,9 +15,11 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <chrono>
+#include <csignal>
 #include <cmath>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "app/MainWindowFixture.h"
@@ -528,6 +530,45 @@ TEST_F(SimulationWindowTest, ThePartsListIsSavedWhereTheUserSays) {
   QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].rfind("The parts list could not be written to ", 0), 0u);
+}
+
+// A full disk is a failure, and the file that was there stays as it was.
+TEST_F(SimulationWindowTest, APartsListThatDoesNotFitIsReportedAndTheOldFileKept) {
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  parts.SetPathAsker([] { return QStringLiteral("/dev/full"); });
+  QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0],
+            "The parts list could not be written to /dev/full: No space left on device.");
+
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("out")));
+  const QString path = dir_.filePath(QStringLiteral("out/old.csv"));
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old list\n");
+  }
+  parts.SetPathAsker([path] { return path; });
+  // A file-size limit stands in for a nearly full disk: a write past it fails.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 100;
+  setrlimit(RLIMIT_FSIZE, &small);
+  QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  ASSERT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(errors_[1],
+            "The parts list could not be written to " + path.toStdString() + ": File too large.");
+  QFile kept(path);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("old list\n"));
+  EXPECT_EQ(QDir(dir_.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("old.csv")});
 }
 
 }  // namespace

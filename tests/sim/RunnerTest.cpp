@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +20,9 @@
 #include <thread>
 
 #include "core/Timing.h"
+#include "sim/Batch.h"
 #include "sim/Netlist.h"
+#include "sim/RawFile.h"
 #include "sim/RunDirectory.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
@@ -53,15 +57,18 @@ double Seconds(Clock::duration d) {
 }
 
 TEST(RunnerTest, ARunPastTheTimeLimitIsKilledAndReported) {
-  const ScriptProgram slow("exec sleep 30");
-  RunOptions options;
-  options.program = slow.path();
-  options.time_limit = milliseconds(200);
-  const auto start = Clock::now();
-  const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
-  EXPECT_EQ(run.status, RunStatus::TimedOut);
-  EXPECT_EQ(run.message, "The simulation took longer than 0.2 s and was stopped.");
-  EXPECT_LT(Seconds(Clock::now() - start), 1.0);
+  // The second one closes its output first: the pipe ends, the program runs on.
+  for (const char* body : {"exec sleep 30", "exec >&- 2>&-; exec sleep 30"}) {
+    const ScriptProgram slow(body);
+    RunOptions options;
+    options.program = slow.path();
+    options.time_limit = milliseconds(200);
+    const auto start = Clock::now();
+    const RunOutcome run = RunNgspice("* empty\n.end\n", 1.0, options);
+    EXPECT_EQ(run.status, RunStatus::TimedOut) << body;
+    EXPECT_EQ(run.message, "The simulation took longer than 0.2 s and was stopped.") << body;
+    EXPECT_LT(Seconds(Clock::now() - start), 1.0) << body;
+  }
 }
 
 TEST(RunnerTest, CancellingEndsTheRunAtOnce) {
@@ -201,6 +208,137 @@ TEST(RunnerTest, AProgramKilledMidRunTakesItsSimulatorAlongAndItsFolderIsSweptLa
   }
   EXPECT_EQ(removed, 1);
   EXPECT_EQ(left, (std::vector<std::string>{living.string(), other.string()}));
+}
+
+// Runs with TMPDIR set to `tmp` for as long as it lives.
+class TemporaryFolderSet {
+ public:
+  explicit TemporaryFolderSet(const fs::path& tmp) {
+    const char* old = std::getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (had_) saved_ = old;
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+  ~TemporaryFolderSet() {
+    if (had_) {
+      setenv("TMPDIR", saved_.c_str(), 1);
+    } else {
+      unsetenv("TMPDIR");
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string saved_;
+};
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Simulators that misbehave as a replaced or broken program could: each run ends soon with a
+// sentence that names what went wrong, takes no memory for what the program claims, and leaves
+// neither a folder nor a process behind. "$3" is the raw file of a transient run.
+TEST(RunnerTest, AMisbehavingSimulatorEndsWithItsSentenceWithinLimitsAndLeavesNothing) {
+  const SimRequest request = Designed(ModeAstableAbove50, 1000.0, 0.75, TimerModel::Bipolar);
+  const std::string netlist = BuildNetlist(request);
+  const std::string control = BuildBatchDeck(request, std::vector<PartValues>(3, {1e3, 1e4, 1e-7}));
+  const std::string header =
+      "printf 'Title: x\\nNo. Variables: %s\\nNo. Points: %s\\nVariables:\\n"
+      "\\t0\\ttime\\ttime\\n\\t1\\tv(out)\\tvoltage\\n\\t2\\tv(cap)\\tvoltage\\n"
+      "Binary:\\n' ";
+  struct Case {
+    const char* what;
+    std::string script;
+    bool control;
+    std::string message;
+  };
+  const std::string flood = "The simulation failed: ngspice printed more than the deck asks for.";
+  const std::string crash = "The simulation failed: ngspice stopped with signal 11.";
+  // clang-format off
+  const Case cases[] = {
+      {"a flood of output",        "exec yes",                                   false, flood},
+      {"a flood in a batch",       "exec yes",                                   true,  flood},
+      {"a crash",                  "kill -SEGV $$",                              false, crash},
+      {"a crash in a batch",       "kill -SEGV $$",                              true,  crash},
+      {"a header of 5e8 vectors",  header + "500000000 3 > \"$3\"",              false,
+       "The simulation failed: the waveform file lists more vectors than the deck saves."},
+      {"a header of 1e12 points",  header + "3 1000000000000 > \"$3\"",          false,
+       "The simulation failed: the waveform file holds more time points than the deck allows."},
+      {"a raw file past the limit", "truncate -s " +
+           std::to_string(RawLimitsOf(netlist).Bytes() + 1) + " \"$3\"",          false,
+       "The simulation failed: the waveform file is larger than the deck allows."},
+      {"a child holding the pipe", "sleep 30 & echo $! > \"$(dirname \"$0\")/pid\"; exit 0", false,
+       "The simulation failed: ngspice wrote no waveform."},
+  };
+  // clang-format on
+  const long peak_before = PeakKilobytes();
+  for (const Case& c : cases) {
+    const ScriptProgram program(c.script);
+    const fs::path dir = fs::path(program.path()).parent_path();
+    const fs::path tmp = dir / "tmp";
+    fs::create_directory(tmp);
+    RunOptions options;
+    options.program = program.path();
+    options.time_limit = milliseconds(5000);
+    const auto start = Clock::now();
+    RunOutcome run;
+    {
+      const TemporaryFolderSet set(tmp);
+      run = c.control ? RunNgspiceControl(control, options) : RunNgspice(netlist, 1.0, options);
+    }
+    EXPECT_LT(Seconds(Clock::now() - start), 2.0) << c.what;
+    EXPECT_EQ(run.status, RunStatus::Failed) << c.what;
+    EXPECT_EQ(run.message, c.message) << c.what;
+    EXPECT_LE(run.output.size(), OutputLimitOf(c.control ? control : netlist) + 4096) << c.what;
+    EXPECT_TRUE(fs::is_empty(tmp)) << c.what;
+    pid_t child = 0;
+    std::ifstream(dir / "pid") >> child;
+    if (child > 0) {
+      EXPECT_TRUE(WaitFor([&] { return !Alive(child); }, milliseconds(2000)))
+          << c.what << ": what the simulator started outlived it";
+    }
+  }
+  EXPECT_LT(PeakKilobytes() - peak_before, 100 * 1024);
+}
+
+// A temporary folder that takes no files is named as the cause.
+TEST(RunnerTest, AFullOrUnwritableTemporaryFolderIsNamed) {
+  const ScriptProgram program("exit 0");
+  const fs::path dir = fs::path(program.path()).parent_path();
+  RunOptions options;
+  options.program = program.path();
+  const fs::path missing = dir / "missing";
+  {
+    const TemporaryFolderSet set(missing);
+    EXPECT_EQ(RunNgspice("* empty\n.end\n", 1.0, options).message,
+              "The simulation failed: the temporary folder " + missing.string() +
+                  " cannot be used (No such file or directory).");
+  }
+  // A full and a read-only file system where this process may mount one.
+  const fs::path full = dir / "full";
+  const fs::path read_only = dir / "read-only";
+  fs::create_directory(full);
+  fs::create_directory(read_only);
+  if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=16k") != 0) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  std::ofstream(full / "filler") << std::string(64 * 1024, 'x');
+  const bool mounted = mount("tmpfs", read_only.c_str(), "tmpfs", MS_RDONLY, "size=16k") == 0;
+  {
+    const TemporaryFolderSet set(full);
+    EXPECT_EQ(RunNgspice("* empty\n.end\n", 1.0, options).message,
+              "The simulation failed: no space left in " + full.string() + ".");
+  }
+  if (mounted) {
+    const TemporaryFolderSet set(read_only);
+    EXPECT_EQ(RunNgspiceControl("* empty\n.end\n", options).message,
+              "The simulation failed: " + read_only.string() + " is not writable.");
+    umount2(read_only.c_str(), MNT_DETACH);
+  }
+  umount2(full.c_str(), MNT_DETACH);
 }
 
 }  // namespace

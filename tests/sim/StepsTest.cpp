@@ -420,11 +420,12 @@ TEST(BatchJobTest, ReadsTheFiguresOfEachRunOrTheSentenceOfAFailure) {
   EXPECT_EQ(cut.status, RunStatus::Failed);
   EXPECT_EQ(cut.message, "The simulation failed: ngspice stopped before the last run.");
 
-  // The whole batch's limit ran out; the user reads the single run's.
-  run = NotOk(RunStatus::TimedOut, "The simulation took longer than 1 s and was stopped.");
+  // The whole batch's limit ran out: the user reads that limit, the single run's once for each
+  // set, whatever sentence the shell's runner gave.
+  run = NotOk(RunStatus::TimedOut, "The simulation took longer than 0.5 s and was stopped.");
   const BatchOutcome late = ReadBatchRun(base, batch, run, milliseconds{500});
   EXPECT_EQ(late.status, RunStatus::TimedOut);
-  EXPECT_EQ(late.message, "The simulation took longer than 0.5 s and was stopped.");
+  EXPECT_EQ(late.message, "The simulation took longer than 1 s and was stopped.");
 }
 
 // What a control deck prints for the runs of `batch` when every set runs at the formulas' timing.

@@ -85,15 +85,16 @@ SimulationSession::SimulationSession() {
   Forget();
 }
 
-double SimulationSession::Supply() const {
-  return NumberOf(supply_);
+double SimulationSession::PlotSupply() const {
+  const double volts = NumberOf(supply_);
+  return std::isfinite(volts) ? volts : sim::kDefaultSupply;
 }
 
 std::optional<sim::SimRequest> SimulationSession::Request() const {
   if (!design_) return std::nullopt;
   sim::SimRequest request = *design_;
   request.model = sim::ParseModel(model_).value_or(request.model);
-  request.vcc = Supply();
+  request.vcc = NumberOf(supply_);
   return request;
 }
 

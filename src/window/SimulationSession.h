@@ -164,7 +164,9 @@ class SimulationSession {
   const std::optional<sim::Compensation>& Compensated() const { return compensation_; }
   const std::optional<sim::StandardParts>& Standard() const { return standard_; }
   const std::optional<sim::SpreadResult>& SpreadOutcome() const { return spread_; }
-  double Supply() const;
+  // The supply the plot's scale takes before a result: the one chosen, or the default while the
+  // field holds no number.
+  double PlotSupply() const;
 
  private:
   bool Simulable() const;

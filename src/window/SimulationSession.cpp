@@ -62,13 +62,6 @@ std::string TaskName(SimRun::Kind kind) {
   return {};
 }
 
-// "R1 = 3 K, R2 = 9.1 K, C1 = 100 nF" (no R2 in the one-shot).
-std::string PartsText(const sim::SimRequest& request) {
-  std::string text = "R1 = " + sim::ResistanceText(request.r1);
-  if (request.mode != ModeMonostable) text += ", R2 = " + sim::ResistanceText(request.r2);
-  return text + ", C1 = " + sim::CapacitanceText(request.c1);
-}
-
 }  // namespace
 
 SimulationSession::SimulationSession() {
@@ -407,7 +400,7 @@ SimulationView SimulationSession::View() const {
 
   const bool simulable = Simulable();
   const bool idle = simulable && !running_;
-  const std::string built = design_ ? PartsText(Built()) : std::string();
+  const std::string built = design_ ? sim::TimingPartsText(Built()) : std::string();
   view.built_text = design_ ? "Spread of " + built : std::string();
   view.compensate = {idle, intro.compensate_tooltip};
   view.apply = {simulable && compensation_ && compensation_->ok() && compensation_->met,

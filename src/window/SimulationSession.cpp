@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/CNumber.h"
+#include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "sim/PartsList.h"
 
@@ -26,12 +27,9 @@ std::string_view Trimmed(std::string_view text) {
 // which every check refuses.
 double NumberOf(std::string_view text) {
   text = Trimmed(text);
-  double value = std::numeric_limits<double>::quiet_NaN();
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-    return std::numeric_limits<double>::quiet_NaN();
-  }
-  return value;
+  const std::optional<LeadingDouble> number = ReadLeadingDouble(text);
+  if (!number || number->length != text.size()) return std::numeric_limits<double>::quiet_NaN();
+  return number->value;
 }
 
 std::optional<std::uint64_t> WholeOf(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -476,6 +477,43 @@ TEST_F(SimulationWindowTest, ASpreadShowsProgressThenItsHistogramUntilTheWavefor
   QTest::mouseClick(window.WaveformButton(), Qt::LeftButton);
   EXPECT_EQ(window.View()->currentWidget(), window.Plot());
   EXPECT_FALSE(window.WaveformButton()->isVisible());
+}
+
+// The spread's choices are the session's, with the command line's defaults, and the spread takes
+// them.
+TEST_F(SimulationWindowTest, TheSpreadTakesTheWindowsSampleCountDistributionSeedAndBand) {
+  CalculateDesign(1, "1000", "75");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  const sim::SpreadSettings defaults;
+  EXPECT_EQ(parts.SamplesBox()->value(), static_cast<double>(defaults.samples));
+  EXPECT_EQ(parts.DistributionBox()->currentText(), QStringLiteral("uniform"));
+  EXPECT_EQ(parts.SeedEdit()->text(), QString::number(defaults.seed));
+  EXPECT_EQ(parts.AcceptBox()->value(), defaults.accept_percent);
+  EXPECT_EQ(parts.RToleranceBox()->value(), defaults.r_tolerance_percent);
+  EXPECT_EQ(parts.CToleranceBox()->value(), defaults.c_tolerance_percent);
+  EXPECT_EQ(parts.RToleranceBox()->singleStep(), parts.CToleranceBox()->singleStep());
+
+  parts.SamplesBox()->setValue(20);
+  parts.DistributionBox()->setCurrentText(QStringLiteral("normal"));
+  parts.SeedEdit()->setText(QStringLiteral("42"));
+  parts.AcceptBox()->setValue(2.5);
+  QSignalSpy shown(&parts, &PartsPanel::SpreadShown);
+  QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(kRealRunWaitMs));
+  ASSERT_TRUE(parts.Spread() && parts.Spread()->ok()) << parts.ResultText()->text().toStdString();
+  const sim::SpreadSettings& used = parts.Spread()->summary.settings;
+  EXPECT_EQ(parts.Spread()->summary.samples, 20u);
+  EXPECT_EQ(used.distribution, sim::Distribution::Normal);
+  EXPECT_EQ(used.seed, 42u);
+  EXPECT_EQ(used.accept_percent, 2.5);
+
+  // A seed that is not a whole number is refused with one line, and nothing runs.
+  parts.SeedEdit()->setText(QStringLiteral("4.2"));
+  QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+  EXPECT_FALSE(window.Job().SpreadPending());
+  EXPECT_EQ(parts.ResultText()->text(),
+            QStringLiteral("The seed must be a whole number from 0 to 18446744073709551615."));
 }
 
 // Cancel, closing the Simulation window and closing the main window each end a running spread

@@ -47,6 +47,14 @@ async function simulateFromVout(page) {
   return settled(page);
 }
 
+// Compensate, and wait until its values can be applied.
+async function compensated(page) {
+  await page.click('#sim-compensate');
+  await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
+                                   !document.querySelector('#sim-apply').disabled,
+                             null, { timeout: 60000 });
+}
+
 function nativeSimulation(args) {
   const run = spawnSync(cli, ['simulate', '--json', ...args], { encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
@@ -141,10 +149,7 @@ describe('the Simulation view', () => {
   test('the below-50 % design compensated and applied meets 1 kHz at 25 %', async () => {
     const page = await calculated(3, '1000', '25');
     const first = await simulateFromVout(page);
-    await page.click('#sim-compensate');
-    await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
-                                     !document.querySelector('#sim-apply').disabled,
-                               null, { timeout: 60000 });
+    await compensated(page);
     assert.match(await page.textContent('#sim-compensation'), /^Compensated: R1 = /);
     const before = await paints(page);
     await page.click('#sim-apply');
@@ -250,10 +255,7 @@ describe('the Simulation view', () => {
        async () => {
     const page = await calculated(3, '1000', '25');
     const first = await simulateFromVout(page);
-    await page.click('#sim-compensate');
-    await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
-                                     !document.querySelector('#sim-apply').disabled,
-                               null, { timeout: 60000 });
+    await compensated(page);
     await page.click('#sim-apply');
     await page.waitForFunction((r1) => {
       const v = window.timer555Page.simulation();

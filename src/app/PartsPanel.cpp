@@ -8,12 +8,14 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <string>
 
 #include "app/ErrorReport.h"
+#include "app/SimulationWindow.h"
 #include "core/FileWrite.h"
 #include "render/ImageCanvas.h"
 #include "sim/Histogram.h"
@@ -26,14 +28,23 @@ QString Text(const std::string& text) {
   return QString::fromStdString(text);
 }
 
-QDoubleSpinBox* PercentBox(double value, QWidget* parent) {
+QDoubleSpinBox* NumberBox(const window::SimNumberField& field, const char* suffix,
+                          QWidget* parent) {
   auto* box = new QDoubleSpinBox(parent);
-  box->setRange(0.0, 50.0);
-  box->setDecimals(1);
-  box->setSingleStep(1.0);
-  box->setSuffix(QStringLiteral(" %"));
-  box->setValue(value);
+  box->setSuffix(QString::fromLatin1(suffix));
+  SetUpNumber(box, field);
   return box;
+}
+
+QComboBox* ListBox(const window::SimListField& field, QWidget* parent) {
+  auto* box = new QComboBox(parent);
+  ShowChoices(box, field);
+  return box;
+}
+
+void ShowButton(QPushButton* button, const window::SimButton& view) {
+  button->setEnabled(view.enabled);
+  button->setToolTip(Text(view.tooltip));
 }
 
 }  // namespace
@@ -57,29 +68,32 @@ void SpreadView::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, image);
 }
 
-PartsPanel::PartsPanel(SimulationJob& job, QWidget* parent)
-    : QGroupBox(QStringLiteral("Parts"), parent), job_(job) {
-  series_box_ = new QComboBox(this);
-  for (Series series : kAllSeries) {
-    series_box_->addItem(Text(std::string(SeriesName(series))), static_cast<int>(series));
-  }
-  series_box_->setCurrentIndex(series_box_->findData(static_cast<int>(Series::E24)));
-  r_tolerance_box_ = PercentBox(5.0, this);
+PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
+    : QGroupBox(QStringLiteral("Parts"), parent), window_(window) {
+  const window::SimulationView view = window_.Session().View();
+  series_box_ = ListBox(view.series, this);
+  r_tolerance_box_ = NumberBox(view.r_tolerance, " %", this);
   r_tolerance_box_->setToolTip(QStringLiteral("Tolerance of R1 and R2"));
-  c_tolerance_box_ = PercentBox(10.0, this);
+  c_tolerance_box_ = NumberBox(view.c_tolerance, " %", this);
   c_tolerance_box_->setToolTip(QStringLiteral("Tolerance of C1"));
+  samples_box_ = NumberBox(view.samples, "", this);
+  samples_box_->setToolTip(QStringLiteral("Samples of the spread"));
+  distribution_box_ = ListBox(view.distribution, this);
+  distribution_box_->setToolTip(QStringLiteral(
+      "Uniform within the tolerance, or normal with the tolerance as three standard deviations"));
+  seed_edit_ = new QLineEdit(Text(view.seed.text), this);
+  seed_edit_->setToolTip(QStringLiteral("The same seed draws the same values"));
+  accept_box_ = NumberBox(view.accept, " %", this);
+  accept_box_->setToolTip(QStringLiteral("The band around the request that counts as accepted"));
   standard_button_ = new QPushButton(QStringLiteral("Standard parts"), this);
-  standard_button_->setToolTip(
-      QStringLiteral("Simulate the nearest resistors of the series and show the best pair"));
   apply_button_ = new QPushButton(QStringLiteral("Apply"), this);
-  apply_button_->setToolTip(QStringLiteral("Store the standard pair in the design"));
   spread_button_ = new QPushButton(QStringLiteral("Spread"), this);
-  spread_button_->setToolTip(
-      QStringLiteral("Simulate 200 samples with the parts drawn within their tolerances"));
   cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
   save_button_ = new QPushButton(QStringLiteral("Save parts list\u2026"), this);
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(true);
+  built_text_ = new QLabel(this);
+  built_text_->setWordWrap(true);
   result_text_ = new QLabel(this);
   result_text_->setWordWrap(true);
   result_text_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -94,14 +108,24 @@ PartsPanel::PartsPanel(SimulationJob& job, QWidget* parent)
   choices->addWidget(new QLabel(QStringLiteral("C:"), this));
   choices->addWidget(c_tolerance_box_);
   layout->addLayout(choices, 0, 0, 1, 3);
-  layout->addWidget(standard_button_, 1, 0);
-  layout->addWidget(apply_button_, 1, 1);
-  layout->addWidget(save_button_, 1, 2);
-  layout->addWidget(spread_button_, 2, 0);
-  layout->addWidget(cancel_button_, 2, 1);
-  layout->addWidget(progress_, 2, 2);
-  layout->addWidget(result_text_, 3, 0, 1, 3);
-  layout->setRowStretch(3, 1);
+  auto* spread_choices = new QHBoxLayout;
+  spread_choices->addWidget(new QLabel(QStringLiteral("Samples:"), this));
+  spread_choices->addWidget(samples_box_);
+  spread_choices->addWidget(distribution_box_);
+  spread_choices->addWidget(new QLabel(QStringLiteral("Seed:"), this));
+  spread_choices->addWidget(seed_edit_);
+  spread_choices->addWidget(new QLabel(QStringLiteral("Band:"), this));
+  spread_choices->addWidget(accept_box_);
+  layout->addLayout(spread_choices, 1, 0, 1, 3);
+  layout->addWidget(standard_button_, 2, 0);
+  layout->addWidget(apply_button_, 2, 1);
+  layout->addWidget(save_button_, 2, 2);
+  layout->addWidget(spread_button_, 3, 0);
+  layout->addWidget(cancel_button_, 3, 1);
+  layout->addWidget(progress_, 3, 2);
+  layout->addWidget(built_text_, 4, 0, 1, 3);
+  layout->addWidget(result_text_, 5, 0, 1, 3);
+  layout->setRowStretch(5, 1);
 
   ask_path_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("Save parts list"),
@@ -109,139 +133,77 @@ PartsPanel::PartsPanel(SimulationJob& job, QWidget* parent)
                                         QStringLiteral("CSV files (*.csv)"));
   };
 
-  connect(standard_button_, &QPushButton::clicked, this, &PartsPanel::StartStandard);
-  connect(spread_button_, &QPushButton::clicked, this, &PartsPanel::StartSpread);
-  connect(cancel_button_, &QPushButton::clicked, this, &PartsPanel::CancelSpread);
+  window::SimulationSession& session = window_.Session();
+  connect(standard_button_, &QPushButton::clicked, this,
+          [this, &session] { window_.Forward(session.StandardParts()); });
+  connect(apply_button_, &QPushButton::clicked, this,
+          [this, &session] { window_.Forward(session.ApplyStandard()); });
+  connect(spread_button_, &QPushButton::clicked, this,
+          [this, &session] { window_.Forward(session.Spread()); });
+  connect(cancel_button_, &QPushButton::clicked, this,
+          [this, &session] { window_.Forward(session.CancelSpread()); });
   connect(save_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSave);
-  connect(apply_button_, &QPushButton::clicked, this, [this] {
-    if (!standard_ || !standard_->found) return;
-    const sim::StandardParts applied = *standard_;  // the design change clears standard_
-    emit ApplyRequested(applied.r1, applied.r2.value_or(0.0));
-  });
-  // A changed choice makes the results so far stale.
-  for (QDoubleSpinBox* box : {r_tolerance_box_, c_tolerance_box_}) {
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] { UpdateActions(); });
+  connect(series_box_, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { Choose(window::SimField::Series, name); });
+  connect(distribution_box_, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { Choose(window::SimField::Distribution, name); });
+  connect(seed_edit_, &QLineEdit::textChanged, this,
+          [this](const QString& text) { Choose(window::SimField::Seed, text); });
+  const std::pair<QDoubleSpinBox*, window::SimField> numbers[] = {
+      {r_tolerance_box_, window::SimField::RTolerance},
+      {c_tolerance_box_, window::SimField::CTolerance},
+      {samples_box_, window::SimField::Samples},
+      {accept_box_, window::SimField::Accept}};
+  for (const auto& [box, field] : numbers) {
+    connect(box, &QDoubleSpinBox::valueChanged, this,
+            [this, field](double value) { Choose(field, ChoiceText(value)); });
   }
-  connect(series_box_, &QComboBox::currentIndexChanged, this, [this] {
-    standard_.reset();
-    UpdateActions();
-  });
-  connect(&job_, &SimulationJob::StandardPartsFinished, this, &PartsPanel::ShowStandard);
-  connect(&job_, &SimulationJob::SpreadFinished, this, &PartsPanel::ShowSpread);
-  connect(&job_, &SimulationJob::SpreadProgress, this, [this](std::size_t done, std::size_t total) {
-    progress_->setRange(0, static_cast<int>(total));
-    progress_->setValue(static_cast<int>(done));
-  });
-  Clear();
 }
 
-sim::SpreadSettings PartsPanel::Settings() const {
-  sim::SpreadSettings settings;
-  settings.r_tolerance_percent = r_tolerance_box_->value();
-  settings.c_tolerance_percent = c_tolerance_box_->value();
-  return settings;
+const std::optional<sim::StandardParts>& PartsPanel::Standard() const {
+  return window_.Session().Standard();
 }
 
-void PartsPanel::SetRequest(const std::optional<sim::SimRequest>& request) {
-  request_ = request;
-  Clear();
+const std::optional<sim::SpreadResult>& PartsPanel::Spread() const {
+  return window_.Session().SpreadOutcome();
 }
 
-void PartsPanel::SetCompensated(double r1, double r2) {
-  if (!request_) return;
-  compensated_ = request_;
-  compensated_->r1 = r1;
-  compensated_->r2 = r2;
+void PartsPanel::Choose(window::SimField field, const QString& text) {
+  window_.Forward(window_.Session().Choose(field, text.toStdString()));
 }
 
-void PartsPanel::Clear() {
-  compensated_.reset();
-  standard_.reset();
-  spread_.reset();
-  progress_->setRange(0, 1);
-  progress_->setValue(0);
-  result_text_->setText(Text(sim::kPartsIntroText));
-  UpdateActions();
-}
-
-sim::SimRequest PartsPanel::Built() const {
-  sim::SimRequest built = *request_;
-  if (standard_ && standard_->found) {
-    built.r1 = standard_->r1;
-    built.r2 = standard_->r2.value_or(built.r2);
-  }
-  return built;
-}
-
-void PartsPanel::StartStandard() {
-  if (!request_ || !sim::CheckRequest(*request_).empty()) return;
-  standard_.reset();
-  result_text_->setText(QString::fromUtf8(sim::kStandardSearchingText));
-  // From the compensated values when there are some, else from the design's.
-  job_.StartStandardParts(compensated_.value_or(*request_),
-                          static_cast<Series>(series_box_->currentData().toInt()));
-  UpdateActions();
-}
-
-void PartsPanel::StartSpread() {
-  if (!request_ || !sim::CheckRequest(*request_).empty()) return;
-  spread_.reset();
-  const sim::SpreadSettings settings = Settings();
-  progress_->setRange(0, static_cast<int>(settings.samples));
-  progress_->setValue(0);
-  result_text_->setText(Text(sim::SpreadingText(settings.samples)));
-  job_.StartSpread(Built(), settings);
-  UpdateActions();
-}
-
-void PartsPanel::CancelSpread() {
-  job_.CancelSpread();
-  progress_->setValue(0);
-  result_text_->setText(Text(sim::kSpreadCancelledText));
-  UpdateActions();
-}
-
-void PartsPanel::ShowStandard(const sim::StandardParts& parts) {
-  standard_ = parts;
-  result_text_->setText(Text(sim::StandardPartsText(parts)));
-  UpdateActions();
-  emit StandardPartsShown();
-}
-
-void PartsPanel::ShowSpread(const sim::SpreadResult& spread) {
-  spread_ = spread;
-  result_text_->setText(Text(sim::SpreadText(spread)));
-  if (spread.ok()) progress_->setValue(progress_->maximum());
-  UpdateActions();
-  emit SpreadShown(spread);
+void PartsPanel::Show(const window::SimulationView& view) {
+  ShowChoices(series_box_, view.series);
+  ShowButton(standard_button_, view.standard);
+  ShowButton(apply_button_, view.apply_standard);
+  ShowButton(spread_button_, view.spread);
+  ShowButton(cancel_button_, view.cancel_spread);
+  ShowButton(save_button_, view.save_parts);
+  progress_->setRange(0, static_cast<int>(view.total > 0 ? view.total : 1));
+  progress_->setValue(static_cast<int>(view.done));
+  progress_->setVisible(view.progress_visible);
+  built_text_->setText(Text(view.built_text));
+  result_text_->setText(Text(view.parts_text));
 }
 
 bool PartsPanel::SavePartsList(const QString& path) {
-  if (!request_) return false;
-  const std::string csv = sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(
-      Built(), timer_kind_, r_tolerance_box_->value(), c_tolerance_box_->value())));
-  if (const std::string why = WriteFileWhole(path.toStdString(), csv); !why.empty()) {
+  const std::optional<std::string> csv = window_.Session().PartsListCsv();
+  if (!csv) {
+    window_.Forward({});  // the refusal shows in the parts text
+    return false;
+  }
+  if (const std::string why = WriteFileWhole(path.toStdString(), *csv); !why.empty()) {
     ReportError("The parts list could not be written to " + path.toStdString() + ": " + why + ".");
     return false;
   }
-  result_text_->setText(Text(sim::PartsListSavedText(path.toStdString())));
+  window_.Session().PartsListSaved(path.toStdString());
+  window_.Forward({});
   return true;
 }
 
 void PartsPanel::AskAndSave() {
   const QString path = ask_path_ ? ask_path_() : QString();
   if (!path.isEmpty()) SavePartsList(path);
-}
-
-void PartsPanel::UpdateActions() {
-  const bool simulable = request_ && sim::CheckRequest(*request_).empty();
-  const bool spreading = job_.SpreadPending();
-  standard_button_->setEnabled(simulable && !job_.StandardPartsPending());
-  apply_button_->setEnabled(simulable && standard_ && standard_->found);
-  spread_button_->setEnabled(simulable && !spreading);
-  cancel_button_->setEnabled(spreading);
-  progress_->setVisible(spreading || (spread_ && spread_->ok()));
-  save_button_->setEnabled(request_.has_value() && sim::CheckRequest(*request_).empty());
 }
 
 }  // namespace t555

@@ -1,8 +1,9 @@
-// The Parts section of the Simulation window: the resistor series and the two tolerances,
-// "Standard parts" (the simulated pair, which Apply stores in the design), "Spread" (a progress
-// bar and Cancel while it runs, then the histogram in place of the waveform) and "Save parts
-// list…" (CSV). The runs go through the window's SimulationJob; the panel only starts them and
-// shows what comes back.
+// The Parts section of the Simulation window: the resistor series, the two tolerances and the
+// spread's sample count, distribution, seed and acceptance band, "Standard parts" (the simulated
+// pair, which Apply stores in the design), "Spread" (a progress bar and Cancel while it runs, then
+// the histogram in place of the waveform) and "Save parts list…" (CSV), with the circuit as built
+// that the spread and the list take. The panel forwards its events to the window's session and
+// shows its view.
 #pragma once
 
 #include <QGroupBox>
@@ -10,18 +11,20 @@
 #include <functional>
 #include <optional>
 
-#include "app/SimulationJob.h"
-#include "sim/PartsList.h"
 #include "sim/Spread.h"
 #include "sim/StandardParts.h"
+#include "window/SimulationSession.h"
 
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
 namespace t555 {
+
+class SimulationWindow;
 
 // The histogram of a spread painted by the library's painter at the widget's size.
 class SpreadView : public QWidget {
@@ -43,25 +46,25 @@ class PartsPanel : public QGroupBox {
   Q_OBJECT
 
  public:
-  PartsPanel(SimulationJob& job, QWidget* parent = nullptr);
+  PartsPanel(SimulationWindow& window, QWidget* parent = nullptr);
 
-  // The request the runs start from (none: nothing can run) and the timer the page draws.
-  void SetRequest(const std::optional<sim::SimRequest>& request);
-  void SetTimerKind(int timer_kind) { timer_kind_ = timer_kind; }
-  // Compensated R1 and R2 of the request: the search for standard parts starts from them.
-  void SetCompensated(double r1, double r2);
-  // Forgets every result (the design or the window's choices changed).
-  void Clear();
+  // Shows the session's view.
+  void Show(const window::SimulationView& view);
 
   // The file the parts list goes to, or empty when the user cancels; a file dialog unless a test
   // replaces it.
   void SetPathAsker(std::function<QString()> ask) { ask_path_ = std::move(ask); }
-  // Writes the parts list of the current request; false (and the reason reported) on failure.
+  // Writes the parts list of the circuit as built; false (and the reason shown or reported) on
+  // failure.
   bool SavePartsList(const QString& path);
 
   QComboBox* SeriesBox() const { return series_box_; }
   QDoubleSpinBox* RToleranceBox() const { return r_tolerance_box_; }
   QDoubleSpinBox* CToleranceBox() const { return c_tolerance_box_; }
+  QDoubleSpinBox* SamplesBox() const { return samples_box_; }
+  QComboBox* DistributionBox() const { return distribution_box_; }
+  QLineEdit* SeedEdit() const { return seed_edit_; }
+  QDoubleSpinBox* AcceptBox() const { return accept_box_; }
   QPushButton* StandardButton() const { return standard_button_; }
   QPushButton* ApplyButton() const { return apply_button_; }
   QPushButton* SpreadButton() const { return spread_button_; }
@@ -69,38 +72,30 @@ class PartsPanel : public QGroupBox {
   QPushButton* SaveButton() const { return save_button_; }
   QProgressBar* Progress() const { return progress_; }
   QLabel* ResultText() const { return result_text_; }
-  const std::optional<sim::StandardParts>& Standard() const { return standard_; }
-  const std::optional<sim::SpreadResult>& Spread() const { return spread_; }
-  sim::SpreadSettings Settings() const;
+  // "Spread of R1 = 3 K, R2 = 9.1 K, C1 = 100 nF": the circuit as built.
+  QLabel* BuiltText() const { return built_text_; }
+  const std::optional<sim::StandardParts>& Standard() const;
+  const std::optional<sim::SpreadResult>& Spread() const;
 
  signals:
   void StandardPartsShown();
-  // A spread finished (shown) or failed; the window puts the histogram in place of the waveform.
+  // A spread finished (shown) or failed.
   void SpreadShown(const t555::sim::SpreadResult& spread);
-  // Apply: the standard pair for the main window to store (R2 unused by the one-shot).
-  void ApplyRequested(double r1, double r2);
 
  private:
-  void StartStandard();
-  void StartSpread();
-  void CancelSpread();
-  void ShowStandard(const sim::StandardParts& parts);
-  void ShowSpread(const sim::SpreadResult& spread);
   void AskAndSave();
-  void UpdateActions();
-  // The request with the standard pair in place of its resistors, when one was found.
-  sim::SimRequest Built() const;
+  // A field's new text for the session.
+  void Choose(window::SimField field, const QString& text);
 
-  SimulationJob& job_;
-  std::optional<sim::SimRequest> request_;
-  std::optional<sim::SimRequest> compensated_;
-  std::optional<sim::StandardParts> standard_;
-  std::optional<sim::SpreadResult> spread_;
-  int timer_kind_ = 0;
+  SimulationWindow& window_;
   std::function<QString()> ask_path_;
   QComboBox* series_box_ = nullptr;
   QDoubleSpinBox* r_tolerance_box_ = nullptr;
   QDoubleSpinBox* c_tolerance_box_ = nullptr;
+  QDoubleSpinBox* samples_box_ = nullptr;
+  QComboBox* distribution_box_ = nullptr;
+  QLineEdit* seed_edit_ = nullptr;
+  QDoubleSpinBox* accept_box_ = nullptr;
   QPushButton* standard_button_ = nullptr;
   QPushButton* apply_button_ = nullptr;
   QPushButton* spread_button_ = nullptr;
@@ -108,6 +103,14 @@ class PartsPanel : public QGroupBox {
   QPushButton* save_button_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* result_text_ = nullptr;
+  QLabel* built_text_ = nullptr;
 };
+
+// The window's own: a list field's names and choice, and a number field's range, step and value,
+// set without announcing a change.
+void ShowChoices(QComboBox* box, const window::SimListField& field);
+void SetUpNumber(QDoubleSpinBox* box, const window::SimNumberField& field);
+// A number as a choice's text for the session, with a decimal point.
+QString ChoiceText(double value);
 
 }  // namespace t555

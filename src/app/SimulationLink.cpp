@@ -53,7 +53,7 @@ void SimulationLink::Open() {
   if (!window_) {
     window_ = new SimulationWindow(main_window_);
     if (run_options_) window_->SetRunOptions(*run_options_);
-    connect(window_, &SimulationWindow::ApplyRequested, this, &SimulationLink::ApplyCompensation);
+    connect(window_, &SimulationWindow::ApplyRequested, this, &SimulationLink::ApplyResistors);
   }
   const bool was_open = window_->isVisible();
   window_->show();
@@ -74,9 +74,9 @@ void SimulationLink::SetRunOptions(const sim::RunOptions& options) {
   if (window_) window_->SetRunOptions(options);
 }
 
-bool SimulationLink::ApplyCompensation(const sim::Compensation& compensation) {
+bool SimulationLink::ApplyResistors(double r1, double r2) {
   const ErrorFn report = [](const std::string& message) { ReportError(message); };
-  if (!ApplyResistors(state_, compensation.r1, compensation.r2, report)) return false;
+  if (!t555::ApplyResistors(state_, r1, r2, report)) return false;
   recompute_();
   return true;
 }

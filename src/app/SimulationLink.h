@@ -1,8 +1,8 @@
 // What ties the main window to the Simulation window: once a design has been calculated, the Vout
 // panel shows a pointing hand and the tooltip "Click to simulate this design", and a click opens
 // the Simulation window (one instance; a second click raises it). While that window is open it is
-// told of every change of the design, and its Apply stores compensated values the way the
-// component value dialog stores a typed one.
+// told of every change of the design, and its Apply stores compensated or standard values the way
+// the component value dialog stores a typed one, without its +/- 20 % test.
 #pragma once
 
 #include <QObject>
@@ -53,10 +53,9 @@ class SimulationLink : public QObject {
   void SetRunOptions(const sim::RunOptions& options);
   SimulationWindow* Window() const { return window_; }
 
-  // Apply: stores the compensated R1 and R2 through the value dialog's rules (each within
-  // +/- 20 % of the calculated value, or the dialog's message and nothing changes), then the
-  // recomputation.
-  bool ApplyCompensation(const sim::Compensation& compensation);
+  // Apply: stores the compensated values or the standard pair as the value dialog's OK stores a
+  // value, without its +/- 20 % test (they are the tool's own results), then the recomputation.
+  bool ApplyResistors(double r1, double r2);
 
  private:
   QWidget* main_window_;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/PartsPanel.h"
+#include "core/CNumber.h"
 #include "core/Timing.h"
 #include "render/ImageCanvas.h"
 #include "sim/Plot.h"
@@ -37,6 +38,27 @@ QTableWidgetItem* Cell(const QString& text, bool right_aligned) {
 }
 
 }  // namespace
+
+void ShowChoices(QComboBox* box, const window::SimListField& field) {
+  const QSignalBlocker quiet(box);
+  if (box->count() != static_cast<int>(field.names.size())) {
+    box->clear();
+    for (const std::string& name : field.names) box->addItem(Text(name));
+  }
+  box->setCurrentIndex(box->findText(Text(field.chosen)));
+}
+
+void SetUpNumber(QDoubleSpinBox* box, const window::SimNumberField& field) {
+  const QSignalBlocker quiet(box);
+  box->setDecimals(field.decimals);
+  box->setRange(field.min, field.max);
+  box->setSingleStep(field.step);
+  box->setValue(QString::fromStdString(field.text).toDouble());
+}
+
+QString ChoiceText(double value) {
+  return Text(CNumber(value, 10));
+}
 
 SimulationPlot::SimulationPlot(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,19 +86,13 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   // The supply reads and shows a decimal point, as every number of the program does, whatever
   // the user's locale.
   setLocale(QLocale::c());
+  const window::SimulationView view = session_.View();
 
   model_box_ = new QComboBox(this);
-  for (sim::TimerModel model : sim::kAllModels) {
-    model_box_->addItem(QString::fromStdString(std::string(sim::ModelName(model))),
-                        static_cast<int>(model));
-  }
-  model_box_->setCurrentIndex(model_box_->findData(static_cast<int>(sim::TimerModel::Bipolar)));
+  ShowChoices(model_box_, view.model);
   supply_box_ = new QDoubleSpinBox(this);
-  supply_box_->setRange(0.0, 40.0);
-  supply_box_->setDecimals(2);
-  supply_box_->setSingleStep(0.5);
   supply_box_->setSuffix(QStringLiteral(" V"));
-  supply_box_->setValue(sim::kDefaultSupply);
+  SetUpNumber(supply_box_, view.supply);
   supply_box_->setKeyboardTracking(false);  // one run per finished entry, not per keystroke
 
   waveform_button_ = new QPushButton(QStringLiteral("Show waveform"), this);
@@ -128,7 +144,7 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   buttons->addStretch(1);
   compensation_layout->addLayout(buttons);
 
-  parts_ = new PartsPanel(job_, this);
+  parts_ = new PartsPanel(*this, this);
   auto* table_column = new QVBoxLayout;
   table_column->addWidget(table_);
   table_column->addWidget(request_line_);
@@ -147,154 +163,118 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   layout->addLayout(figures);
   layout->addWidget(status_);
 
-  connect(model_box_, &QComboBox::currentIndexChanged, this, &SimulationWindow::Rerun);
-  connect(supply_box_, &QDoubleSpinBox::valueChanged, this, &SimulationWindow::Rerun);
-  connect(compensate_button_, &QPushButton::clicked, this, &SimulationWindow::StartCompensation);
-  connect(apply_button_, &QPushButton::clicked, this, [this] {
-    // A copy: the design change the application causes clears compensated_ meanwhile.
-    if (!compensated_) return;
-    const sim::Compensation applied = *compensated_;
-    emit ApplyRequested(applied);
+  connect(model_box_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    Forward(session_.Choose(window::SimField::Model, name.toStdString()));
   });
-  connect(parts_, &PartsPanel::SpreadShown, this, &SimulationWindow::ShowSpread);
-  connect(parts_, &PartsPanel::ApplyRequested, this, [this](double r1, double r2) {
-    sim::Compensation chosen;
-    chosen.status = sim::RunStatus::Ok;
-    chosen.met = true;
-    chosen.r1 = r1;
-    chosen.r2 = r2;
-    emit ApplyRequested(chosen);
+  connect(supply_box_, &QDoubleSpinBox::valueChanged, this, [this](double volts) {
+    Forward(session_.Choose(window::SimField::Supply, ChoiceText(volts).toStdString()));
   });
+  connect(compensate_button_, &QPushButton::clicked, this,
+          [this] { Forward(session_.Compensate()); });
+  connect(apply_button_, &QPushButton::clicked, this, [this] { Forward(session_.Apply()); });
   connect(waveform_button_, &QPushButton::clicked, this, [this] {
-    view_->setCurrentWidget(plot_);
-    waveform_button_->setVisible(false);
+    session_.ShowWaveform();
+    ShowView();
   });
-  connect(&job_, &SimulationJob::SimulationFinished, this, &SimulationWindow::ShowResult);
-  connect(&job_, &SimulationJob::CompensationFinished, this, &SimulationWindow::ShowCompensation);
-
-  ClearFigures();
-  ClearCompensation();
-  status_->setText(QString::fromLatin1(sim::kNoDesignText));
-  UpdateActions();
+  connect(&job_, &SimulationJob::SimulationFinished, this, [this](const sim::SimResult& result) {
+    Forward(session_.SimulationFinished(result));
+    emit SimulationShown();
+  });
+  connect(&job_, &SimulationJob::CompensationFinished, this,
+          [this](const sim::Compensation& compensation) {
+            Forward(session_.CompensationFinished(compensation));
+            emit CompensationShown();
+          });
+  connect(&job_, &SimulationJob::StandardPartsFinished, this,
+          [this](const sim::StandardParts& parts) {
+            Forward(session_.StandardPartsFinished(parts));
+            emit parts_->StandardPartsShown();
+          });
+  connect(&job_, &SimulationJob::SpreadProgress, this, [this](std::size_t done, std::size_t total) {
+    session_.SpreadProgress(done, total);
+    ShowView();
+  });
+  connect(&job_, &SimulationJob::SpreadFinished, this, [this](const sim::SpreadResult& spread) {
+    Forward(session_.SpreadFinished(spread));
+    emit parts_->SpreadShown(spread);
+  });
+  ShowView();
 }
 
 const char* SimulationWindow::NoDesignText() {
   return sim::kNoDesignText;
 }
 
-std::optional<sim::SimRequest> SimulationWindow::CurrentRequest() const {
-  if (!design_) return std::nullopt;
-  sim::SimRequest request = *design_;
-  request.model = static_cast<sim::TimerModel>(model_box_->currentData().toInt());
-  request.vcc = supply_box_->value();
-  return request;
-}
-
 void SimulationWindow::SetDesign(const std::optional<sim::SimRequest>& design) {
-  design_ = design;
-  Rerun();
+  Forward(session_.SetDesign(design, timer_kind_));
 }
 
 void SimulationWindow::SetTimerKind(int timer_kind) {
-  parts_->SetTimerKind(timer_kind);
+  timer_kind_ = timer_kind;
 }
 
-void SimulationWindow::ShowSpread(const sim::SpreadResult& spread) {
-  if (!spread.ok()) return;
-  spread_view_->SetSummary(spread.summary);
-  view_->setCurrentWidget(spread_view_);
-  waveform_button_->setVisible(true);
+void SimulationWindow::Forward(const window::SimEffects& effects) {
+  if (effects.cancel) job_.CancelAll();
+  if (effects.start) Start(*effects.start);
+  ShowView();
+  // Last: the design change the values cause comes back through SetDesign.
+  if (effects.apply) emit ApplyRequested(effects.r1, effects.r2);
 }
 
-void SimulationWindow::Rerun() {
-  job_.CancelAll();
-  ClearFigures();
-  ClearCompensation();
-  const std::optional<sim::SimRequest> request = CurrentRequest();
-  parts_->SetRequest(request);
-  if (!request) {
-    status_->setText(QString::fromLatin1(sim::kNoDesignText));
-  } else if (const std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
-    status_->setText(QString::fromStdString(refusal));
-  } else {
-    status_->setText(QString::fromUtf8(sim::kSimulatingText));
-    job_.StartSimulation(*request);
+void SimulationWindow::Start(const window::SimRun& run) {
+  switch (run.kind) {
+    case window::SimRun::Kind::Simulation:
+      job_.StartSimulation(run.request);
+      break;
+    case window::SimRun::Kind::Compensation:
+      job_.StartCompensation(run.request, run.first);
+      break;
+    case window::SimRun::Kind::StandardParts:
+      job_.StartStandardParts(run.request, run.series);
+      break;
+    case window::SimRun::Kind::Spread:
+      job_.StartSpread(run.request, run.settings);
+      break;
   }
-  UpdateActions();
 }
 
-void SimulationWindow::StartCompensation() {
-  const std::optional<sim::SimRequest> request = CurrentRequest();
-  if (!request || !sim::CheckRequest(*request).empty()) return;
-  ClearCompensation();
-  compensation_text_->setText(QString::fromUtf8(sim::kCompensatingText));
-  // The shown simulation is of the current request (a change of the request clears it), so the
-  // compensation starts from it instead of running it again.
-  job_.StartCompensation(*request, shown_ && shown_->ok() ? shown_ : std::nullopt);
-  UpdateActions();
-}
-
-void SimulationWindow::ClearFigures() {
-  shown_.reset();
-  table_->setRowCount(0);
-  request_line_->clear();
-  plot_->SetWave({}, supply_box_->value());
-  view_->setCurrentWidget(plot_);
-  waveform_button_->setVisible(false);
-}
-
-void SimulationWindow::ClearCompensation() {
+void SimulationWindow::ShowView() {
+  const window::SimulationView view = session_.View();
+  const std::optional<sim::SimResult>& shown = session_.Shown();
+  const std::optional<sim::Compensation>& compensation = session_.Compensated();
   compensated_.reset();
-  const sim::CompensationIntro intro =
-      sim::CompensationIntroTexts(design_ ? design_->mode : ModeAstableAbove50);
-  compensation_text_->setText(Text(intro.text));
-  compensate_button_->setToolTip(Text(intro.compensate_tooltip));
-  apply_button_->setToolTip(Text(intro.apply_tooltip));
-}
+  if (compensation && compensation->ok() && compensation->met) compensated_ = compensation;
 
-void SimulationWindow::ShowResult(const sim::SimResult& result) {
-  shown_ = result;
-  const std::vector<sim::FigureRow> rows = sim::FigureRows(result);
-  table_->setRowCount(static_cast<int>(rows.size()));
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-    const sim::FigureRow& row = rows[static_cast<std::size_t>(i)];
+  ShowChoices(model_box_, view.model);
+  table_->setRowCount(static_cast<int>(view.rows.size()));
+  for (int i = 0; i < static_cast<int>(view.rows.size()); ++i) {
+    const sim::FigureRow& row = view.rows[static_cast<std::size_t>(i)];
     table_->setVerticalHeaderItem(i, Cell(Text(row.name), false));
     table_->setItem(i, kIdealColumn, Cell(Text(row.ideal), true));
     table_->setItem(i, kSimulatedColumn, Cell(Text(row.simulated), true));
     table_->setItem(i, kErrorColumn, Cell(Text(row.error), true));
   }
-  plot_->SetWave(result.wave, result.request.vcc);
-  request_line_->setText(Text(sim::RequestLine(result)));
-  status_->setText(Text(sim::StatusText(result)));
-  UpdateActions();
-  emit SimulationShown();
-}
-
-void SimulationWindow::ShowCompensation(const sim::Compensation& compensation) {
-  compensated_.reset();
-  if (compensation.ok() && compensation.met) {
-    compensated_ = compensation;
-    parts_->SetCompensated(compensation.r1, compensation.r2);
+  plot_->SetWave(shown ? shown->wave : sim::Waveform{},
+                 shown ? shown->request.vcc : session_.PlotSupply());
+  if (const std::optional<sim::SpreadResult>& spread = session_.SpreadOutcome();
+      spread && spread->ok()) {
+    spread_view_->SetSummary(spread->summary);
   }
-  const QString text = Text(sim::CompensationText(compensation));
-  compensation_text_->setText(text);
-  UpdateActions();
-  emit CompensationShown();
-}
-
-void SimulationWindow::UpdateActions() {
-  const std::optional<sim::SimRequest> request = CurrentRequest();
-  const bool simulable = request && sim::CheckRequest(*request).empty();
-  compensate_button_->setEnabled(simulable && !job_.CompensationPending());
-  apply_button_->setEnabled(simulable && compensated_.has_value());
+  view_->setCurrentWidget(view.histogram ? static_cast<QWidget*>(spread_view_) : plot_);
+  waveform_button_->setVisible(view.histogram);
+  request_line_->setText(Text(view.request_line));
+  status_->setText(Text(view.status));
+  compensation_text_->setText(Text(view.compensation_text));
+  compensate_button_->setEnabled(view.compensate.enabled);
+  compensate_button_->setToolTip(Text(view.compensate.tooltip));
+  apply_button_->setEnabled(view.apply.enabled);
+  apply_button_->setToolTip(Text(view.apply.tooltip));
+  parts_->Show(view);
 }
 
 void SimulationWindow::closeEvent(QCloseEvent* event) {
   // Nothing runs for a closed window; opening it again simulates the design of that moment.
-  job_.CancelAll();
-  ClearFigures();
-  ClearCompensation();
-  parts_->Clear();
+  Forward(session_.Close());
   QWidget::closeEvent(event);
 }
 

@@ -1,7 +1,8 @@
 // The Simulation window: the calculated design simulated with a behavioural timer model. It shows
 // the waveform, a table of the ideal and the simulated figures with their errors, the model and
-// supply choices, a status line and the compensation of R1 and R2 with its Apply action. Every run
-// happens on a worker (SimulationJob); the window only starts runs and shows what comes back.
+// supply choices, a status line and the compensation of R1 and R2 with its Apply action. What it
+// shows and may do is the SimulationSession's: the window forwards each event to it, starts the
+// runs it names on a worker (SimulationJob) and shows its view.
 #pragma once
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include "app/SimulationJob.h"
 #include "sim/Compensation.h"
 #include "sim/Simulation.h"
+#include "window/SimulationSession.h"
 
 class QComboBox;
 class QDoubleSpinBox;
@@ -54,7 +56,12 @@ class SimulationWindow : public QWidget {
   void SetDesign(const std::optional<sim::SimRequest>& design);
 
   // The request the window's choices make of the design, if there is one.
-  std::optional<sim::SimRequest> CurrentRequest() const;
+  std::optional<sim::SimRequest> CurrentRequest() const { return session_.Request(); }
+
+  // Does what an answer of the session asks (cancel, start a run, apply values) and shows its view.
+  void Forward(const window::SimEffects& effects);
+  const window::SimulationSession& Session() const { return session_; }
+  window::SimulationSession& Session() { return session_; }
 
   // The table's rows and columns.
   enum Column { kIdealColumn = 0, kSimulatedColumn, kErrorColumn };
@@ -78,7 +85,7 @@ class SimulationWindow : public QWidget {
   void SetTimerKind(int timer_kind);
   SimulationJob& Job() { return job_; }
   // The last result shown (none while a run is pending or without a design).
-  const std::optional<sim::SimResult>& Shown() const { return shown_; }
+  const std::optional<sim::SimResult>& Shown() const { return session_.Shown(); }
   // The compensation Apply would use (met, and for the current design and choices).
   const std::optional<sim::Compensation>& Compensated() const { return compensated_; }
 
@@ -89,25 +96,20 @@ class SimulationWindow : public QWidget {
   // A result or a compensation has been shown (also when it reports a failure).
   void SimulationShown();
   void CompensationShown();
-  // Apply: the compensated R1, R2 (R2 unused by the one-shot) for the main window to store.
-  void ApplyRequested(const t555::sim::Compensation& compensation);
+  // Apply: the compensated values or the standard pair, R1 and R2 (R2 unused by the one-shot), for
+  // the main window to store.
+  void ApplyRequested(double r1, double r2);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void Rerun();
-  void StartCompensation();
-  void ShowResult(const sim::SimResult& result);
-  void ShowCompensation(const sim::Compensation& compensation);
-  void ClearFigures();
-  void ClearCompensation();
-  void UpdateActions();
-  void ShowSpread(const sim::SpreadResult& spread);
+  void Start(const window::SimRun& run);
+  void ShowView();
 
+  window::SimulationSession session_;
   SimulationJob job_;
-  std::optional<sim::SimRequest> design_;
-  std::optional<sim::SimResult> shown_;
+  int timer_kind_ = 0;
   std::optional<sim::Compensation> compensated_;
   QComboBox* model_box_ = nullptr;
   QDoubleSpinBox* supply_box_ = nullptr;

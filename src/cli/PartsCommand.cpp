@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "cli/NumberText.h"
+#include "cli/OutputFile.h"
 #include "cli/PictureFile.h"
+#include "core/CNumber.h"
 #include "core/Timing.h"
 #include "sim/Histogram.h"
 #include "sim/PartsList.h"
@@ -14,28 +16,13 @@
 namespace t555::cli {
 namespace {
 
-// The circuit as it would be built: the standard pair when one was found, else the compensated
-// values when they met the request, else the design's.
-sim::SimRequest BuiltRequest(const sim::SimRequest& request,
-                             const std::optional<sim::Compensation>& compensation,
-                             const std::optional<sim::StandardParts>& standard) {
-  sim::SimRequest built = request;
-  if (standard && standard->found) {
-    built.r1 = standard->r1;
-    if (standard->r2) built.r2 = *standard->r2;
-  } else if (compensation && compensation->met) {
-    built.r1 = compensation->r1;
-    built.r2 = compensation->r2;
-  }
-  return built;
+int WriteBom(const std::string& path, const std::string& csv, std::ostream& err) {
+  return WriteOutputFile(path, csv, err);
 }
 
-int WriteBom(const std::string& path, const sim::SimRequest& built, const PartsArgs& args,
-             std::ostream& err) {
-  return WriteOutputFile(path,
-                         sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(
-                             built, 0, args.r_tolerance_percent, args.c_tolerance_percent))),
-                         err);
+// A number as a choice's text, exactly.
+std::string ChoiceText(double value) {
+  return CNumber(value, 17);
 }
 
 // "Spread: 120 of 200 samples" on one line that keeps being rewritten, on a terminal only.
@@ -88,7 +75,7 @@ std::string StandardText(const sim::StandardParts& p) {
   return text + "\n";
 }
 
-std::string SpreadText(const sim::SpreadResult& r) {
+std::string SpreadText(const sim::SpreadResult& r, const sim::SimRequest& built) {
   const sim::SpreadSummary& s = r.summary;
   std::string text = "Spread of " + std::to_string(s.samples) + " samples (R " +
                      Percent(s.settings.r_tolerance_percent, 3) + ", C " +
@@ -103,7 +90,7 @@ std::string SpreadText(const sim::SpreadResult& r) {
   if (s.no_oscillation > 0) {
     text += "  " + std::to_string(s.no_oscillation) + " samples gave no output edges\n";
   }
-  return text;
+  return text + "  of " + sim::TimingPartsText(built) + "\n";
 }
 
 Json FiguresJson(const sim::TimingFigures& f) {
@@ -140,10 +127,15 @@ Json PercentilesJson(const std::optional<sim::Percentiles>& p) {
   return object;
 }
 
-Json SpreadJson(const sim::SpreadResult& r) {
+Json SpreadJson(const sim::SpreadResult& r, const sim::SimRequest& built) {
   const sim::SpreadSummary& s = r.summary;
   Json object = Json::object();
   AddMember(object, "samples", s.samples);
+  Json parts = Json::object();
+  AddMember(parts, "r1", built.r1);
+  AddMember(parts, "r2", built.mode == ModeMonostable ? Json() : Json(built.r2));
+  AddMember(parts, "c1", built.c1);
+  AddMember(object, "built", std::move(parts));
   AddMember(object, "distribution", std::string(sim::DistributionName(s.settings.distribution)));
   AddMember(object, "seed", s.settings.seed);
   AddMember(object, "r_tolerance_percent", s.settings.r_tolerance_percent);
@@ -174,25 +166,64 @@ Json SpreadJson(const sim::SpreadResult& r) {
 
 }  // namespace
 
-PartsOutcome RunParts(const PartsArgs& args, const sim::SimRequest& request,
-                      const std::optional<sim::Compensation>& compensation,
+void DriveSession(window::SimulationSession& session, window::SimEffects effects,
+                  const sim::RunOptions& run, std::ostream& err) {
+  using Kind = window::SimRun::Kind;
+  while (effects.start) {
+    const window::SimRun asked = *effects.start;
+    switch (asked.kind) {
+      case Kind::Simulation:
+        effects = session.SimulationFinished(sim::Simulate(asked.request, run));
+        break;
+      case Kind::Compensation:
+        effects = session.CompensationFinished(sim::Compensate(asked.request, asked.first, run));
+        break;
+      case Kind::StandardParts:
+        effects =
+            session.StandardPartsFinished(sim::FindStandardParts(asked.request, asked.series, run));
+        break;
+      case Kind::Spread:
+        effects = session.SpreadFinished(
+            sim::RunSpread(asked.request, asked.settings, run, ProgressLine(err)));
+        break;
+    }
+  }
+}
+
+PartsOutcome RunParts(const PartsArgs& args, window::SimulationSession& session,
                       const sim::RunOptions& run, std::ostream& err) {
+  using window::SimField;
   PartsOutcome outcome;
+  session.Choose(SimField::RTolerance, ChoiceText(args.r_tolerance_percent));
+  session.Choose(SimField::CTolerance, ChoiceText(args.c_tolerance_percent));
   if (args.series) {
-    const sim::SimRequest start = BuiltRequest(request, compensation, std::nullopt);
-    outcome.standard = sim::FindStandardParts(start, *args.series, run);
-    if (!outcome.standard->ok()) {
-      err << outcome.standard->message << '\n';
+    session.Choose(SimField::Series, std::string(SeriesName(*args.series)));
+    DriveSession(session, session.StandardParts(), run, err);
+    outcome.standard = session.Standard();
+    if (!outcome.standard || !outcome.standard->ok()) {
+      // No search (its compensation failed) or a search that failed: the run's sentence.
+      const std::optional<sim::Compensation>& compensation = session.Compensated();
+      err << (outcome.standard ? outcome.standard->message
+              : compensation   ? compensation->message
+                               : session.View().parts_text)
+          << '\n';
       outcome.status = 3;
       return outcome;
     }
   }
-  const sim::SimRequest built = BuiltRequest(request, compensation, outcome.standard);
+  outcome.built = session.Built();
   if (args.spread) {
-    outcome.spread = sim::RunSpread(built, args.Settings(), run, ProgressLine(err));
-    if (!outcome.spread->ok()) {
-      err << outcome.spread->message << '\n';
-      outcome.status = 3;
+    const sim::SpreadSettings settings = args.Settings();
+    session.Choose(SimField::Samples, std::to_string(settings.samples));
+    session.Choose(SimField::Distribution,
+                   std::string(sim::DistributionName(settings.distribution)));
+    session.Choose(SimField::Seed, std::to_string(settings.seed));
+    session.Choose(SimField::Accept, ChoiceText(settings.accept_percent));
+    DriveSession(session, session.Spread(), run, err);
+    outcome.spread = session.SpreadOutcome();
+    if (!outcome.spread || !outcome.spread->ok()) {
+      err << (outcome.spread ? outcome.spread->message : session.View().parts_text) << '\n';
+      outcome.status = outcome.spread ? 3 : 2;
       return outcome;
     }
   }
@@ -206,21 +237,30 @@ PartsOutcome RunParts(const PartsArgs& args, const sim::SimRequest& request,
         WritePicture(args.plot_spread, kSpreadPlotWidth, kSpreadPlotHeight, paint, err);
     if (outcome.status != 0) return outcome;
   }
-  if (!args.bom.empty()) outcome.status = WriteBom(args.bom, built, args, err);
+  if (!args.bom.empty()) {
+    const std::optional<std::string> csv = session.PartsListCsv();
+    if (!csv) {
+      err << session.View().parts_text << '\n';
+      outcome.status = 2;
+      return outcome;
+    }
+    outcome.status = WriteBom(args.bom, *csv, err);
+  }
   return outcome;
 }
 
 std::string PartsText(const PartsOutcome& outcome) {
   std::string text;
   if (outcome.standard) text += StandardText(*outcome.standard);
-  if (outcome.spread) text += SpreadText(*outcome.spread);
+  if (outcome.spread) text += SpreadText(*outcome.spread, outcome.built);
   return text;
 }
 
 void AddPartsJson(Json& simulation, const PartsOutcome& outcome) {
   AddMember(simulation, "standard_parts",
             outcome.standard ? StandardJson(*outcome.standard) : Json());
-  AddMember(simulation, "spread", outcome.spread ? SpreadJson(*outcome.spread) : Json());
+  AddMember(simulation, "spread",
+            outcome.spread ? SpreadJson(*outcome.spread, outcome.built) : Json());
 }
 
 }  // namespace t555::cli

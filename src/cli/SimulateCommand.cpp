@@ -11,12 +11,14 @@
 #include "cli/NumberText.h"
 #include "cli/PartsCommand.h"
 #include "cli/PictureFile.h"
+#include "core/CNumber.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
 #include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Plot.h"
 #include "sim/Simulation.h"
+#include "window/SimulationSession.h"
 
 namespace t555::cli {
 namespace {
@@ -95,7 +97,7 @@ std::string ResistorsText(const sim::Compensation& c) {
   return text;
 }
 
-std::string CompensationText(const sim::Compensation& c) {
+std::string CompensationReport(const sim::Compensation& c) {
   if (!c.met) {
     std::string text = "Compensation: " + c.impossible + "\n";
     if (c.closest) {
@@ -214,20 +216,27 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     if (const int status = WriteNetlist(options.args.netlist, request, err); status != 0)
       return status;
   }
-  const sim::SimResult result = sim::Simulate(request, options.run);
-  if (!result.ok()) {
-    err << result.message << '\n';
+  // The Simulation view's session, driven as the window drives it: the same runs, the same
+  // circuit as built.
+  window::SimulationSession session;
+  session.Choose(window::SimField::Model, std::string(sim::ModelName(request.model)));
+  session.Choose(window::SimField::Supply, CNumber(request.vcc, 17));
+  DriveSession(session, session.SetDesign(request), options.run, err);
+  if (!session.Shown() || !session.Shown()->ok()) {
+    err << (session.Shown() ? session.Shown()->message : session.View().status) << '\n';
     return 3;
   }
+  const sim::SimResult result = *session.Shown();
   std::optional<sim::Compensation> compensation;
   if (options.args.compensate) {
-    compensation = sim::Compensate(request, result, options.run);
-    if (!compensation->ok()) {
-      err << compensation->message << '\n';
+    DriveSession(session, session.Compensate(), options.run, err);
+    compensation = session.Compensated();
+    if (!compensation || !compensation->ok()) {
+      err << (compensation ? compensation->message : session.View().compensation_text) << '\n';
       return 3;
     }
   }
-  const PartsOutcome parts = RunParts(options.args.parts, request, compensation, options.run, err);
+  const PartsOutcome parts = RunParts(options.args.parts, session, options.run, err);
   if (parts.status != 0) return parts.status;
   if (!options.args.plot.empty()) {
     const auto paint = [&](Canvas& canvas) {
@@ -254,7 +263,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   out << report.caption << "\n  C1 = " << report.c1_text << "   R1 = " << report.r1_text;
   if (report.r2_text) out << "   R2 = " << *report.r2_text;
   out << "\n" << SimulationText(result);
-  if (compensation) out << CompensationText(*compensation);
+  if (compensation) out << CompensationReport(*compensation);
   out << PartsText(parts);
   return 0;
 }

@@ -1,5 +1,6 @@
 // The component value dialog's rules: what it offers and what OK stores.
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -110,18 +111,18 @@ bool ApplyAdjust(const AdjustView& view, double number, DesignState& state, cons
 }
 
 bool ApplyResistors(DesignState& state, double r1, double r2, const ErrorFn& report) {
-  // Both go through the rules on a copy: a refused one leaves the design as it was.
-  DesignState trial = state;
-  trial.AdjustC1 = false;
-  const auto store = [&](int resistor, double ohms) {
-    trial.HoverResistor = resistor;
-    const AdjustView view = OpenAdjust(trial);
-    return ApplyAdjust(view, ohms / AdjustUnitFactor(view.unit), trial, report);
-  };
-  const bool one_shot = state.DesignMode == ModeMonostable;
-  if (!store(1, r1) || (!one_shot && !store(2, r2))) return false;
-  state.R1 = trial.R1;
-  state.R2 = trial.R2;
+  // The tool's own values, not a typed one: no +/- 20 % test, but the recomputation must find a
+  // usable timing with them, or the design stays as it was.
+  const int mode = state.DesignMode;
+  const double stored_r2 = mode == ModeMonostable ? state.R2 : r2;
+  const auto usable = [](double ohms) { return std::isfinite(ohms) && ohms > 0.0; };
+  if (!usable(r1) || !usable(stored_r2) ||
+      !IsUsableTiming(mode, TimesFromComponents(mode, r1, stored_r2, state.C1))) {
+    Report(report, kNoValidTimingMessage);
+    return false;
+  }
+  state.R1 = r1;
+  state.R2 = stored_r2;
   return true;
 }
 

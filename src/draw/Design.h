@@ -73,9 +73,10 @@ bool ApplyAdjust(const AdjustView& view, std::string_view typed, DesignState& st
 // The same for a number already read, in the view's unit.
 bool ApplyAdjust(const AdjustView& view, double number, DesignState& state, const ErrorFn& report);
 
-// Resistances from elsewhere (the Simulation window's compensated or standard values): R1 and,
-// but in the one-shot, R2 through the dialog's rules; the design takes both, or neither when one
-// is refused (reported as the dialog reports it).
+// Resistances the tool found (the Simulation view's compensated values or standard pair): R1 and,
+// but in the one-shot, R2 stored as the dialog's OK stores a value, without its +/- 20 % test;
+// the design takes both, or neither when they give no usable timing (reported as the dialog
+// reports it).
 bool ApplyResistors(DesignState& state, double r1, double r2, const ErrorFn& report);
 
 // The factor of a unit or multiplier the dialog shows: "nF" 1e-9, "K" 1e3, "" 1.

@@ -118,4 +118,11 @@ std::string SupplyError(TimerModel model, double volts) {
          CNumber(entry.supply.min_volts) + " to " + CNumber(entry.supply.max_volts) + " V.";
 }
 
+ModelChoices TimerChoices() {
+  ModelChoices choices;
+  for (const ModelEntry& entry : kModels) choices.names.emplace_back(entry.name);
+  choices.chosen = ModelName(TimerModel::Bipolar);
+  return choices;
+}
+
 }  // namespace t555::sim

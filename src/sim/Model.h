@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace t555::sim {
 
@@ -60,5 +61,13 @@ double MaxTimingResistance(TimerModel model, double volts);
 
 // Empty when `volts` lies in the model's supply range, else one sentence that says the range.
 std::string SupplyError(TimerModel model, double volts);
+
+// The timers a simulation can choose, by the names ParseModel reads, in the order they are offered,
+// and the one chosen until the user chooses another: every shell's list comes from here.
+struct ModelChoices {
+  std::vector<std::string> names;
+  std::string chosen;
+};
+ModelChoices TimerChoices();
 
 }  // namespace t555::sim

@@ -217,6 +217,12 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
+std::string TimingPartsText(const SimRequest& request) {
+  std::string text = "R1 = " + ResistanceText(request.r1);
+  if (request.mode != ModeMonostable) text += ", R2 = " + ResistanceText(request.r2);
+  return text + ", C1 = " + CapacitanceText(request.c1);
+}
+
 std::string PartsListCsv(const std::vector<PartsListEntry>& entries) {
   std::string csv = "Designator,Value,Tolerance,Series,Description,Worst-case power (W),Note\n";
   for (const PartsListEntry& e : entries) {

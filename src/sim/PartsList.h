@@ -47,6 +47,9 @@ std::vector<PartsListEntry> BuildPartsList(const PartsListInput& input);
 std::string ResistanceText(double ohms);
 std::string CapacitanceText(double farads);
 
+// "R1 = 3 K, R2 = 9.1 K, C1 = 100 nF" (no R2 in the one-shot): the timing parts of a circuit.
+std::string TimingPartsText(const SimRequest& request);
+
 std::string PartsListCsv(const std::vector<PartsListEntry>& entries);
 std::string PartsListText(const std::vector<PartsListEntry>& entries);
 

@@ -87,10 +87,18 @@ std::optional<Distribution> ParseDistribution(std::string_view name) {
   return std::nullopt;
 }
 
-std::string CheckSpreadSettings(const SpreadSettings& s) {
+std::string CheckTolerances(double r_tolerance_percent, double c_tolerance_percent) {
   const auto percent_ok = [](double p) { return std::isfinite(p) && p >= 0.0 && p < 100.0; };
-  if (!percent_ok(s.r_tolerance_percent) || !percent_ok(s.c_tolerance_percent)) {
+  if (!percent_ok(r_tolerance_percent) || !percent_ok(c_tolerance_percent)) {
     return "Tolerances must lie from 0 to below 100 %.";
+  }
+  return {};
+}
+
+std::string CheckSpreadSettings(const SpreadSettings& s) {
+  if (std::string refusal = CheckTolerances(s.r_tolerance_percent, s.c_tolerance_percent);
+      !refusal.empty()) {
+    return refusal;
   }
   if (s.samples < kMinSpreadSamples || s.samples > kMaxSpreadSamples) {
     return "The spread takes 10 to 5000 samples.";

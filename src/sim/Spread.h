@@ -37,6 +37,8 @@ struct SpreadSettings {
 
 // Empty when the settings can be used, else one sentence.
 std::string CheckSpreadSettings(const SpreadSettings& settings);
+// The tolerances alone (the parts list's), with the same sentence.
+std::string CheckTolerances(double r_tolerance_percent, double c_tolerance_percent);
 
 // The part values of every sample, in order: the same settings always draw the same values.
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings);

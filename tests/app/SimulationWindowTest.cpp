@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,6 +28,7 @@
 #include "app/SignalClose.h"
 #include "app/SimulationLink.h"
 #include "app/SimulationWindow.h"
+#include "sim/PartsList.h"
 
 namespace t555::test {
 namespace {
@@ -73,7 +75,7 @@ class SimulationWindowTest : public MainWindowTest {
   static QString Status(const SimulationWindow& window) { return window.StatusLine()->text(); }
   static void ChooseModel(SimulationWindow& window, sim::TimerModel model) {
     QComboBox* box = window.ModelBox();
-    box->setCurrentIndex(box->findData(static_cast<int>(model)));
+    box->setCurrentIndex(box->findText(QString::fromStdString(std::string(sim::ModelName(model)))));
   }
   static bool SetSupplyAndWait(SimulationWindow& window, double volts) {
     window.SupplyBox()->setValue(volts);
@@ -373,7 +375,7 @@ TEST_F(SimulationWindowTest, AnUnmetCompensationShowsTheClosestValuesAndCannotBe
   EXPECT_FALSE(window.ApplyButton()->isEnabled());
 }
 
-TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothing) {
+TEST_F(SimulationWindowTest, ACompensationBeyondTwentyPercentIsAppliedAsTheToolsOwnValues) {
   // At 4.5 V the steering diode's drop lengthens the high time by far more than 20 %.
   CalculateDesign(3, "1000", "25");
   SimulationWindow& window = OpenAndWait();
@@ -381,17 +383,12 @@ TEST_F(SimulationWindowTest, AnApplyBeyondTwentyPercentIsRefusedAndChangesNothin
   const sim::Compensation compensation = CompensateAndWait(window);
   ASSERT_LT(compensation.r1, S().R1Calc / 1.2) << "the case needs a change beyond 20 %";
 
-  const DesignState before = S();
   const QImage vout_before = W().Image5()->Image().copy();
-  const QString text1 = W().NumEdit1()->text();
   QTest::mouseClick(window.ApplyButton(), Qt::LeftButton);
-  EXPECT_EQ(errors_, std::vector<std::string>{"Maximum adjustment is +/- 20%."});
-  EXPECT_EQ(S().R1, before.R1);
-  EXPECT_EQ(S().R2, before.R2);
-  EXPECT_EQ(S().Frequency, before.Frequency);
-  EXPECT_EQ(W().NumEdit1()->text(), text1);
-  EXPECT_EQ(W().Image5()->Image(), vout_before);
-  EXPECT_TRUE(window.Compensated().has_value()) << "the values stay on show";
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_NEAR(S().R1, compensation.r1, compensation.r1 * 1e-12);
+  EXPECT_NEAR(S().R2, compensation.r2, compensation.r2 * 1e-12);
+  EXPECT_NE(W().Image5()->Image(), vout_before) << "the Vout texts follow";
 }
 
 // The child processes of this test (every thread's), as the kernel lists them.
@@ -431,7 +428,8 @@ TEST_F(SimulationWindowTest, TheRequestStaysInSightAndTheStandardPairIsFound) {
   EXPECT_LT(std::abs(match.captured(2).toDouble()), 0.5);
   EXPECT_GT(std::abs(*window.Shown()->error_percent.frequency), 10.0);
 
-  // The search starts from the compensated values and finds 3 K and 9.1 K.
+  // The search aims at the request: it compensates the applied design first (nothing was
+  // compensated since the Apply) and finds 3 K and 9.1 K.
   PartsPanel& parts = *window.Parts();
   EXPECT_FALSE(parts.ApplyButton()->isEnabled());
   QSignalSpy found(&parts, &PartsPanel::StandardPartsShown);
@@ -444,13 +442,17 @@ TEST_F(SimulationWindowTest, TheRequestStaysInSightAndTheStandardPairIsFound) {
   EXPECT_TRUE(parts.ResultText()->text().startsWith(QStringLiteral("E24: R1 = 3 K, R2 = 9.1 K")))
       << parts.ResultText()->text().toStdString();
   EXPECT_LE(pair.error, 2.0);
-  // Apply goes through the value dialog's rules: 3 K lies just below 3.607 K / 1.2.
+  EXPECT_EQ(parts.BuiltText()->text(), QStringLiteral("Spread of R1 = 3 K, R2 = 9.1 K, C1 = ") +
+                                           QString::fromStdString(sim::CapacitanceText(S().C1)));
+  // Apply stores the pair, though 3 K lies below 3.607 K / 1.2: the tool's own values are not held
+  // to the value dialog's +/- 20 %.
   ASSERT_TRUE(parts.ApplyButton()->isEnabled());
-  const DesignState before = S();
   QTest::mouseClick(parts.ApplyButton(), Qt::LeftButton);
-  EXPECT_EQ(errors_, std::vector<std::string>{"Maximum adjustment is +/- 20%."});
-  EXPECT_EQ(S().R1, before.R1);
-  EXPECT_EQ(S().R2, before.R2);
+  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_EQ(S().R1, pair.r1);
+  EXPECT_EQ(S().R2, *pair.r2);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return window.Shown() && window.Shown()->request.r1 == pair.r1; }, kRealRunWaitMs));
 }
 
 TEST_F(SimulationWindowTest, ASpreadShowsProgressThenItsHistogramUntilTheWaveformIsAskedFor) {
@@ -477,6 +479,43 @@ TEST_F(SimulationWindowTest, ASpreadShowsProgressThenItsHistogramUntilTheWavefor
   QTest::mouseClick(window.WaveformButton(), Qt::LeftButton);
   EXPECT_EQ(window.View()->currentWidget(), window.Plot());
   EXPECT_FALSE(window.WaveformButton()->isVisible());
+}
+
+// The spread's choices are the session's, with the command line's defaults, and the spread takes
+// them.
+TEST_F(SimulationWindowTest, TheSpreadTakesTheWindowsSampleCountDistributionSeedAndBand) {
+  CalculateDesign(1, "1000", "75");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  const sim::SpreadSettings defaults;
+  EXPECT_EQ(parts.SamplesBox()->value(), static_cast<double>(defaults.samples));
+  EXPECT_EQ(parts.DistributionBox()->currentText(), QStringLiteral("uniform"));
+  EXPECT_EQ(parts.SeedEdit()->text(), QString::number(defaults.seed));
+  EXPECT_EQ(parts.AcceptBox()->value(), defaults.accept_percent);
+  EXPECT_EQ(parts.RToleranceBox()->value(), defaults.r_tolerance_percent);
+  EXPECT_EQ(parts.CToleranceBox()->value(), defaults.c_tolerance_percent);
+  EXPECT_EQ(parts.RToleranceBox()->singleStep(), parts.CToleranceBox()->singleStep());
+
+  parts.SamplesBox()->setValue(20);
+  parts.DistributionBox()->setCurrentText(QStringLiteral("normal"));
+  parts.SeedEdit()->setText(QStringLiteral("42"));
+  parts.AcceptBox()->setValue(2.5);
+  QSignalSpy shown(&parts, &PartsPanel::SpreadShown);
+  QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+  ASSERT_TRUE(shown.wait(kRealRunWaitMs));
+  ASSERT_TRUE(parts.Spread() && parts.Spread()->ok()) << parts.ResultText()->text().toStdString();
+  const sim::SpreadSettings& used = parts.Spread()->summary.settings;
+  EXPECT_EQ(parts.Spread()->summary.samples, 20u);
+  EXPECT_EQ(used.distribution, sim::Distribution::Normal);
+  EXPECT_EQ(used.seed, 42u);
+  EXPECT_EQ(used.accept_percent, 2.5);
+
+  // A seed that is not a whole number is refused with one line, and nothing runs.
+  parts.SeedEdit()->setText(QStringLiteral("4.2"));
+  QTest::mouseClick(parts.SpreadButton(), Qt::LeftButton);
+  EXPECT_FALSE(window.Job().SpreadPending());
+  EXPECT_EQ(parts.ResultText()->text(),
+            QStringLiteral("The seed must be a whole number from 0 to 18446744073709551615."));
 }
 
 // Cancel, closing the Simulation window and closing the main window each end a running spread

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cmath>
 #include <string>
 
 #include "cli/RunCli.h"
@@ -111,6 +112,40 @@ TEST(SimulatePartsTest, StandardPartsSpreadHistogramAndPartsListOfTheBelowFiftyD
   EXPECT_TRUE(lines[6].startsWith("D1,1N4148")) << lines[6].toStdString();
 }
 
+// The search aims at the request whether or not --compensate was given (it compensates first), and
+// the spread takes the circuit as built: the standard pair once found, else the design's values,
+// compensated or not.
+TEST(SimulatePartsTest, TheSearchAimsAtTheRequestAndTheSpreadTakesTheCircuitAsBuilt) {
+  struct Case {
+    std::initializer_list<const char*> args;
+    bool searched;
+  };
+  const Case cases[] = {
+      {{"--model", "bipolar", "--parts", "E24", "--spread", "10", "--json"}, true},
+      {{"--model", "bipolar", "--compensate", "--parts", "E24", "--spread", "10", "--json"}, true},
+      {{"--model", "bipolar", "--compensate", "--spread", "10", "--json"}, false},
+  };
+  for (const Case& c : cases) {
+    const CliResult r = RunCli(BelowFifty(c.args));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject root = ParseJsonObject(r.out);
+    const QJsonObject sim = root["simulation"].toObject();
+    const QJsonObject built = sim["spread"].toObject()["built"].toObject();
+    if (c.searched) {
+      const QJsonObject standard = sim["standard_parts"].toObject();
+      EXPECT_EQ(standard["r1"].toDouble(), 3000.0);
+      EXPECT_EQ(standard["r2"].toDouble(), 9100.0);
+      EXPECT_LT(std::abs(standard["error_percent"].toObject()["frequency"].toDouble()), 2.5);
+      EXPECT_EQ(built["r1"].toDouble(), 3000.0);
+      EXPECT_EQ(built["r2"].toDouble(), 9100.0);
+    } else {
+      EXPECT_FALSE(sim["compensated"].isNull());
+      EXPECT_NEAR(built["r1"].toDouble(), 3607.0, 1.0) << "compensated values are not built";
+      EXPECT_NEAR(built["r2"].toDouble(), 10820.0, 1.0);
+    }
+  }
+}
+
 TEST(SimulatePartsTest, TheTextReportAndTheSameSeedGivingTheSameSpread) {
   const QStringList args = {"simulate", "--mode", "4",       "--pulse",     "0.001",
                             "--model",  "ideal",  "--parts", "E12",         "--spread",
@@ -125,6 +160,7 @@ TEST(SimulatePartsTest, TheTextReportAndTheSameSeedGivingTheSameSpread) {
             std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("  within +/-5 % of the request: "), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("\n  of R1 = "), std::string::npos) << first.out;
   const CliResult other = RunCli(QStringList(args).replaceInStrings("42", "43"));
   EXPECT_NE(first.out, other.out);
 }

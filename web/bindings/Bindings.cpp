@@ -1,5 +1,5 @@
-// What the page calls in the WebAssembly module: design(request) as the command-line tool answers
-// it, and the window itself, a Page over the same session the desktop window forwards to.
+// What the page calls in the WebAssembly module: the window itself, a Page over the same session
+// the desktop window forwards to, and its Simulation view.
 #include <emscripten/bind.h>
 
 #include <array>
@@ -12,7 +12,6 @@
 
 #include "SimPage.h"
 #include "WebCanvas.h"
-#include "cli/DesignBatch.h"
 #include "core/Scale.h"
 #include "core/Timing.h"
 #include "draw/Design.h"
@@ -28,10 +27,6 @@ namespace t555::web {
 namespace {
 
 using emscripten::val;
-
-std::string Design(const std::string& request) {
-  return cli::AnswerDesignRequest(request);
-}
 
 const char* DialogName(window::Dialog dialog) {
   switch (dialog) {
@@ -277,9 +272,9 @@ class Page : private window::Surfaces {
   // Hands the design of this moment to the Simulation view (none when there is none to simulate).
   void SimulateDesign() { sim_.SetDesign(SimDesign(), session_.State().TimerKind); }
 
-  // Apply: stores R1 and R2 (R2 unused by the one-shot) through the value dialog's rules, each
-  // within +/- 20 % of the calculated value, or the dialog's message and nothing changes; then
-  // the recomputation that follows the dialog.
+  // Apply: stores R1 and R2 (R2 unused by the one-shot), the Simulation view's own values, as the
+  // value dialog's OK stores a value but without its +/- 20 % test; then the recomputation that
+  // follows the dialog.
   val ApplyResistors(double r1, double r2) {
     window::Effects refused;
     const ErrorFn report = [&refused](const std::string& message) {
@@ -473,7 +468,6 @@ val FaceSubstitutesJs() {
 
 EMSCRIPTEN_BINDINGS(timer555) {
   using t555::web::Page;
-  emscripten::function("design", &t555::web::Design);
   emscripten::function("numEditKey", &t555::web::NumEditKey);
   emscripten::function("faceSubstitutes", &t555::web::FaceSubstitutesJs);
   emscripten::function("panelLayout", &t555::web::PanelLayoutJs);

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "sim/Histogram.h"
-#include "sim/PartsList.h"
 #include "sim/Plot.h"
-#include "sim/SimulationTexts.h"
 #include "sim/Steps.h"
 
 namespace t555::web {
@@ -45,12 +43,67 @@ std::vector<double> Numbers(const val& vector) {
   return emscripten::convertJSArrayToNumberVector<double>(vector);
 }
 
+val Text(const std::string& text) {
+  return val(text);
+}
+
+val ButtonJs(const window::SimButton& button) {
+  val out = val::object();
+  out.set("enabled", button.enabled);
+  out.set("tooltip", button.tooltip);
+  return out;
+}
+
+val NumberJs(const window::SimNumberField& field) {
+  val out = val::object();
+  out.set("text", field.text);
+  out.set("min", field.min);
+  out.set("max", field.max);
+  out.set("step", field.step);
+  out.set("decimals", field.decimals);
+  return out;
+}
+
+val ListJs(const window::SimListField& field) {
+  val names = val::array();
+  for (const std::string& name : field.names) names.call<void>("push", Text(name));
+  val out = val::object();
+  out.set("names", names);
+  out.set("chosen", field.chosen);
+  return out;
+}
+
+std::optional<window::SimField> FieldOf(const std::string& name) {
+  using window::SimField;
+  static const std::pair<const char*, SimField> kFields[] = {
+      {"model", SimField::Model},
+      {"supply", SimField::Supply},
+      {"series", SimField::Series},
+      {"rTolerance", SimField::RTolerance},
+      {"cTolerance", SimField::CTolerance},
+      {"samples", SimField::Samples},
+      {"distribution", SimField::Distribution},
+      {"seed", SimField::Seed},
+      {"accept", SimField::Accept}};
+  for (const auto& [key, field] : kFields) {
+    if (name == key) return field;
+  }
+  return std::nullopt;
+}
+
+val Resistors(const window::SimEffects& effects) {
+  if (!effects.apply) return val::null();
+  val out = val::object();
+  out.set("r1", effects.r1);
+  out.set("r2", effects.r2);
+  return out;
+}
+
 }  // namespace
 
-// The task running: one of the four steppers, and the run it has handed out.
+// The run going on: the stepper of its kind, and the simulator run it has handed out.
 struct SimPage::Task {
-  enum class Kind { Simulation, Compensation, Standard, Spread } kind;
-  sim::SimRequest request;
+  window::SimRun run;
   std::optional<sim::SimulationStepper> simulation;
   std::optional<sim::CompensationStepper> compensation;
   std::unique_ptr<sim::StandardPartsStepper> standard;
@@ -66,137 +119,103 @@ struct SimPage::Task {
 SimPage::SimPage(GlyphSource& glyphs, double ratio) : plot_(glyphs, ratio) {}
 SimPage::~SimPage() = default;
 
-std::optional<sim::SimRequest> SimPage::Request() const {
-  if (!design_) return std::nullopt;
-  sim::SimRequest request = *design_;
-  request.model = model_;
-  request.vcc = vcc_;
-  return request;
+void SimPage::Handle(const window::SimEffects& effects) {
+  if (effects.cancel) task_.reset();
+  if (!effects.start) return;
+  auto task = std::make_unique<Task>();
+  task->run = *effects.start;
+  const sim::SimRequest& request = task->run.request;
+  using Kind = window::SimRun::Kind;
+  switch (task->run.kind) {
+    case Kind::Simulation:
+      task->simulation.emplace(request, kTimeLimit);
+      break;
+    case Kind::Compensation:
+      task->compensation.emplace(request, task->run.first, kTimeLimit);
+      break;
+    case Kind::StandardParts:
+      task->standard = std::make_unique<sim::StandardPartsStepper>(request, task->run.series);
+      break;
+    case Kind::Spread:
+      task->spread = std::make_unique<sim::SpreadStepper>(request, task->run.settings);
+      break;
+  }
+  task_ = std::move(task);
+}
+
+void SimPage::Conclude() {
+  const std::unique_ptr<Task> task = std::move(task_);
+  if (task->simulation) {
+    Handle(session_.SimulationFinished(task->simulation->Result()));
+  } else {
+    Handle(session_.CompensationFinished(task->compensation->Result()));
+  }
+}
+
+val SimPage::Answer(const window::SimEffects& effects) {
+  Handle(effects);
+  return View();
 }
 
 void SimPage::SetDesign(const std::optional<sim::SimRequest>& design, int timer_kind) {
-  design_ = design;
-  timer_kind_ = timer_kind;
-  Clear();
+  Handle(session_.SetDesign(design, timer_kind));
 }
 
-void SimPage::Choose(const std::string& model, double vcc) {
-  model_ = sim::ParseModel(model).value_or(sim::TimerModel::Bipolar);
-  vcc_ = vcc;
-  Clear();
-}
-
-sim::SimRequest SimPage::Built(sim::SimRequest request) const {
-  if (standard_ && standard_->ok() && standard_->found) {
-    request.r1 = standard_->r1;
-    request.r2 = standard_->r2.value_or(request.r2);
-  }
-  return request;
-}
-
-void SimPage::Clear() {
-  task_.reset();
-  shown_.reset();
-  compensation_.reset();
-  standard_.reset();
-  spread_.reset();
-  status_.clear();
-  compensation_text_.clear();
-  parts_text_.clear();
-}
-
-void SimPage::Cancel() {
-  if (task_ && task_->kind == Task::Kind::Spread) parts_text_ = sim::kSpreadCancelledText;
-  task_.reset();
-}
-
-val SimPage::Simulate() {
-  Clear();
-  const std::optional<sim::SimRequest> request = Request();
-  if (!request) {
-    status_ = sim::kNoDesignText;
-  } else if (std::string refusal = sim::CheckRequest(*request); !refusal.empty()) {
-    status_ = std::move(refusal);
-  } else {
-    status_ = sim::kSimulatingText;
-    task_ = std::make_unique<Task>();
-    task_->kind = Task::Kind::Simulation;
-    task_->request = *request;
-    task_->simulation.emplace(*request, kTimeLimit);
-  }
-  return View();
+val SimPage::Choose(const std::string& field, const std::string& text) {
+  const std::optional<window::SimField> chosen = FieldOf(field);
+  return Answer(chosen ? session_.Choose(*chosen, text) : window::SimEffects{});
 }
 
 val SimPage::Compensate() {
-  const std::optional<sim::SimRequest> request = Request();
-  if (!request || !sim::CheckRequest(*request).empty()) return View();
-  compensation_.reset();
-  compensation_text_ = sim::kCompensatingText;
-  task_ = std::make_unique<Task>();
-  task_->kind = Task::Kind::Compensation;
-  task_->request = *request;
-  // The shown simulation is of the current request, so the compensation starts from it.
-  std::optional<sim::SimResult> first;
-  if (shown_ && shown_->ok()) first = shown_;
-  task_->compensation.emplace(*request, std::move(first), kTimeLimit);
+  return Answer(session_.Compensate());
+}
+
+val SimPage::StandardParts() {
+  return Answer(session_.StandardParts());
+}
+
+val SimPage::Spread() {
+  return Answer(session_.Spread());
+}
+
+val SimPage::Cancel() {
+  return Answer(session_.CancelSpread());
+}
+
+val SimPage::ShowWaveform() {
+  session_.ShowWaveform();
   return View();
 }
 
-val SimPage::StandardParts(const std::string& series) {
-  const std::optional<sim::SimRequest> request = Request();
-  if (!request || !sim::CheckRequest(*request).empty()) return View();
-  Series chosen = Series::E24;
-  for (Series s : kAllSeries) {
-    if (SeriesName(s) == series) chosen = s;
-  }
-  // The search starts from the compensated values when there are some.
-  sim::SimRequest start = *request;
-  if (compensation_ && compensation_->ok() && compensation_->met) {
-    start.r1 = compensation_->r1;
-    start.r2 = compensation_->r2;
-  }
-  standard_.reset();
-  parts_text_ = sim::kStandardSearchingText;
-  task_ = std::make_unique<Task>();
-  task_->kind = Task::Kind::Standard;
-  task_->request = *request;
-  task_->standard = std::make_unique<sim::StandardPartsStepper>(start, chosen);
-  return View();
+void SimPage::Close() {
+  Handle(session_.Close());
 }
 
-val SimPage::Spread(double r_tolerance, double c_tolerance, int samples) {
-  const std::optional<sim::SimRequest> request = Request();
-  if (!request || !sim::CheckRequest(*request).empty()) return View();
-  sim::SpreadSettings settings;
-  settings.r_tolerance_percent = r_tolerance;
-  settings.c_tolerance_percent = c_tolerance;
-  settings.samples = static_cast<std::size_t>(samples);
-  spread_.reset();
-  if (std::string refusal = sim::CheckSpreadSettings(settings); !refusal.empty()) {
-    parts_text_ = std::move(refusal);
-    return View();
-  }
-  parts_text_ = sim::SpreadingText(settings.samples);
-  task_ = std::make_unique<Task>();
-  task_->kind = Task::Kind::Spread;
-  task_->request = *request;
-  task_->request = Built(*request);
-  task_->spread = std::make_unique<sim::SpreadStepper>(task_->request, settings);
-  return View();
+val SimPage::Apply() {
+  return Resistors(session_.Apply());
+}
+
+val SimPage::ApplyStandard() {
+  return Resistors(session_.ApplyStandard());
 }
 
 val SimPage::NextJob() {
-  if (!task_ || task_->job) return val::null();
-  if (sim::ListStepper* batches = task_->Batches()) {
-    // The page has one simulator: batches small enough that progress moves.
-    const std::size_t size = sim::BatchSizeFor(batches->Total(), 1, batches->BatchesPerWorker());
-    task_->batch = batches->NextBatch(size);
-    if (!task_->batch) return val::null();
-    task_->job = sim::BatchJob(task_->request, *task_->batch, kTimeLimit);
-  } else {
+  while (task_ && !task_->job) {
+    const sim::SimRequest& request = task_->run.request;
+    if (sim::ListStepper* batches = task_->Batches()) {
+      // The page has one simulator: batches small enough that progress moves.
+      const std::size_t size = sim::BatchSizeFor(batches->Total(), 1, batches->BatchesPerWorker());
+      task_->batch = batches->NextBatch(size);
+      if (!task_->batch) return val::null();
+      task_->job = sim::BatchJob(request, *task_->batch, kTimeLimit);
+      break;
+    }
     task_->job = task_->simulation ? task_->simulation->Next() : task_->compensation->Next();
-    if (!task_->job) return val::null();
+    // Finished without another run (a compensation whose first simulation meets the request):
+    // its result goes to the session, which may ask for the next run.
+    if (!task_->job) Conclude();
   }
+  if (!task_) return val::null();
   val out = val::object();
   out.set("deck", task_->job->deck);
   out.set("control", task_->job->control);
@@ -220,156 +239,147 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
     run = sim::FinishTransientRun(StatusOf(status), output, std::move(wave), job.stop_time,
                                   job.time_limit);
   }
-  switch (task_->kind) {
-    case Task::Kind::Simulation:
-      task_->simulation->Take(run);
-      if (task_->simulation->Finished()) {
-        shown_ = task_->simulation->Result();
-        status_ = sim::StatusText(*shown_);
-        task_.reset();
-      }
-      break;
-    case Task::Kind::Compensation:
-      task_->compensation->Take(run);
-      if (task_->compensation->Finished()) {
-        compensation_ = task_->compensation->Result();
-        compensation_text_ = sim::CompensationText(*compensation_);
-        task_.reset();
-      }
-      break;
-    case Task::Kind::Standard:
-    case Task::Kind::Spread: {
-      const sim::SampleBatch batch = *std::exchange(task_->batch, std::nullopt);
-      const sim::BatchOutcome figures = sim::ReadBatchRun(task_->request, batch, run, kTimeLimit);
-      if (figures.ok()) {
-        sim::ListStepper* batches = task_->Batches();
-        batches->TakeBatch(batch, figures.figures);
-        if (!batches->Finished()) break;
-      }
-      // Finished, or ended by a failed batch: the result the desktop's search or spread gives.
-      if (task_->standard) {
-        standard_ = task_->standard->Result(figures.status, figures.message);
-        parts_text_ = sim::StandardPartsText(*standard_);
-      } else {
-        const sim::SpreadResult spread = task_->spread->Result(figures.status, figures.message);
-        if (spread.ok()) spread_ = spread.summary;
-        parts_text_ = sim::SpreadText(spread);
-      }
-      task_.reset();
-      break;
+  if (!task_->Batches()) {
+    if (task_->simulation) task_->simulation->Take(run);
+    if (task_->compensation) task_->compensation->Take(run);
+    if (task_->simulation ? task_->simulation->Finished() : task_->compensation->Finished()) {
+      Conclude();
     }
+    return View();
   }
-  return View();
+  const sim::SampleBatch batch = *std::exchange(task_->batch, std::nullopt);
+  const sim::BatchOutcome figures = sim::ReadBatchRun(task_->run.request, batch, run, kTimeLimit);
+  sim::ListStepper* batches = task_->Batches();
+  if (figures.ok()) {
+    batches->TakeBatch(batch, figures.figures);
+    session_.SpreadProgress(batches->Done(), batches->Total());
+    if (!batches->Finished()) return View();
+  }
+  // Finished, or ended by a failed batch: the result the desktop's search or spread gives.
+  if (task_->standard) {
+    const sim::StandardParts parts = task_->standard->Result(figures.status, figures.message);
+    task_.reset();
+    return Answer(session_.StandardPartsFinished(parts));
+  }
+  const sim::SpreadResult spread = task_->spread->Result(figures.status, figures.message);
+  task_.reset();
+  return Answer(session_.SpreadFinished(spread));
 }
 
 val SimPage::View() const {
+  const window::SimulationView v = session_.View();
   val view = val::object();
-  const char* task = "";
-  std::size_t done = 0;
-  std::size_t total = 0;
-  if (task_) {
-    switch (task_->kind) {
-      case Task::Kind::Simulation:
-        task = "simulation";
-        break;
-      case Task::Kind::Compensation:
-        task = "compensation";
-        break;
-      case Task::Kind::Standard:
-        task = "standard";
-        break;
-      case Task::Kind::Spread:
-        task = "spread";
-        break;
-    }
-    if (const sim::ListStepper* batches = task_->Batches()) {
-      done = batches->Done();
-      total = batches->Total();
-    }
-  }
-  view.set("task", std::string(task));
-  view.set("done", static_cast<double>(done));
-  view.set("total", static_cast<double>(total));
+  val choices = val::object();
+  choices.set("model", ListJs(v.model));
+  choices.set("supply", NumberJs(v.supply));
+  choices.set("series", ListJs(v.series));
+  choices.set("rTolerance", NumberJs(v.r_tolerance));
+  choices.set("cTolerance", NumberJs(v.c_tolerance));
+  choices.set("samples", NumberJs(v.samples));
+  choices.set("distribution", ListJs(v.distribution));
+  choices.set("seed", NumberJs(v.seed));
+  choices.set("accept", NumberJs(v.accept));
+  view.set("choices", choices);
+  view.set("task", v.task);
+  view.set("done", static_cast<double>(v.done));
+  view.set("total", static_cast<double>(v.total));
+  view.set("progressVisible", v.progress_visible);
   val rows = val::array();
-  if (shown_) {
-    for (const sim::FigureRow& row : sim::FigureRows(*shown_)) {
-      val r = val::object();
-      r.set("name", row.name);
-      r.set("ideal", row.ideal);
-      r.set("simulated", row.simulated);
-      r.set("error", row.error);
-      rows.call<void>("push", r);
-    }
+  for (const sim::FigureRow& row : v.rows) {
+    val r = val::object();
+    r.set("name", row.name);
+    r.set("ideal", row.ideal);
+    r.set("simulated", row.simulated);
+    r.set("error", row.error);
+    rows.call<void>("push", r);
   }
   view.set("rows", rows);
-  view.set("request", shown_ && shown_->ok() ? sim::RequestLine(*shown_) : std::string());
-  view.set("status", status_);
-  const std::optional<sim::SimRequest> request = Request();
-  const bool simulable = request && sim::CheckRequest(*request).empty();
-  const sim::CompensationIntro intro = sim::CompensationIntroTexts(design_ ? design_->mode : 1);
-  view.set("compensation", compensation_text_.empty() && design_ ? intro.text : compensation_text_);
-  view.set("compensateTooltip", intro.compensate_tooltip);
-  view.set("applyTooltip", intro.apply_tooltip);
-  view.set("parts", parts_text_.empty() ? std::string(sim::kPartsIntroText) : parts_text_);
-  view.set("canSimulate", simulable);
-  // The page has one simulator: an action waits until the task running has finished (a change
-  // of the design, the model or the supply replaces it).
-  view.set("canCompensate", simulable && !task_);
-  view.set("canApply", simulable && compensation_ && compensation_->ok() && compensation_->met);
-  view.set("canApplyStandard", simulable && standard_ && standard_->ok() && standard_->found);
-  view.set("hasSpread", spread_.has_value());
-  if (shown_) {
+  view.set("request", v.request_line);
+  view.set("status", v.status);
+  view.set("compensation", v.compensation_text);
+  view.set("parts", v.parts_text);
+  view.set("built", v.built_text);
+  view.set("compensate", ButtonJs(v.compensate));
+  view.set("apply", ButtonJs(v.apply));
+  view.set("standard", ButtonJs(v.standard));
+  view.set("applyStandard", ButtonJs(v.apply_standard));
+  view.set("spread", ButtonJs(v.spread));
+  view.set("cancelSpread", ButtonJs(v.cancel_spread));
+  view.set("saveParts", ButtonJs(v.save_parts));
+  view.set("histogram", v.histogram);
+  // The same flags under the names the tests read.
+  view.set("canCompensate", v.compensate.enabled);
+  view.set("canApply", v.apply.enabled);
+  view.set("canApplyStandard", v.apply_standard.enabled);
+  const std::optional<sim::SpreadResult>& spread = session_.SpreadOutcome();
+  view.set("hasSpread", spread && spread->ok());
+  if (spread && spread->ok()) {
+    const sim::SpreadSummary& summary = spread->summary;
     val figures = val::object();
-    figures.set("ok", shown_->ok());
-    figures.set("noOscillation", shown_->no_oscillation);
-    figures.set("message", shown_->message);
-    figures.set("ideal", FiguresJs(shown_->ideal));
-    figures.set("simulated", FiguresJs(shown_->simulated));
-    figures.set("timePoints", static_cast<double>(shown_->time_points));
-    figures.set("r1", shown_->request.r1);
-    figures.set("r2", shown_->request.r2);
-    figures.set("c1", shown_->request.c1);
+    figures.set("samples", static_cast<double>(summary.samples));
+    figures.set("acceptedShare", summary.accepted_share);
+    for (const auto& [name, p] :
+         {std::pair{"frequency", &summary.frequency}, std::pair{"dutyCycle", &summary.duty_cycle},
+          std::pair{"pulseLength", &summary.pulse_length}}) {
+      if (!*p) {
+        figures.set(name, val::null());
+        continue;
+      }
+      val percentiles = val::object();
+      percentiles.set("p5", (*p)->p5);
+      percentiles.set("p50", (*p)->p50);
+      percentiles.set("p95", (*p)->p95);
+      percentiles.set("min", (*p)->min);
+      percentiles.set("max", (*p)->max);
+      figures.set(name, percentiles);
+    }
+    view.set("spreadFigures", figures);
+  } else {
+    view.set("spreadFigures", val::null());
+  }
+  const std::optional<sim::SimResult>& shown = session_.Shown();
+  if (shown) {
+    val figures = val::object();
+    figures.set("ok", shown->ok());
+    figures.set("noOscillation", shown->no_oscillation);
+    figures.set("message", shown->message);
+    figures.set("ideal", FiguresJs(shown->ideal));
+    figures.set("simulated", FiguresJs(shown->simulated));
+    figures.set("timePoints", static_cast<double>(shown->time_points));
+    figures.set("r1", shown->request.r1);
+    figures.set("r2", shown->request.r2);
+    figures.set("c1", shown->request.c1);
     view.set("figures", figures);
   } else {
     view.set("figures", val::null());
   }
+  if (const std::optional<sim::StandardParts>& standard = session_.Standard();
+      standard && standard->ok() && standard->found) {
+    val pair = val::object();
+    pair.set("r1", standard->r1);
+    pair.set("r2", standard->r2.value_or(0.0));
+    view.set("standardPair", pair);
+  } else {
+    view.set("standardPair", val::null());
+  }
   return view;
 }
 
-void SimPage::PaintPlot(int width, int height, bool histogram) {
+void SimPage::PaintPlot(int width, int height) {
   plot_.Resize(width, height);
   const Rect area{0, 0, width, height};
-  if (histogram && spread_) {
-    sim::PaintSpreadHistogram(plot_, area, *spread_);
-  } else {
-    sim::PaintSimulationPlot(plot_, area, shown_ ? shown_->wave : sim::Waveform{},
-                             shown_ ? shown_->request.vcc : vcc_);
+  const std::optional<sim::SpreadResult>& spread = session_.SpreadOutcome();
+  if (session_.View().histogram && spread) {
+    sim::PaintSpreadHistogram(plot_, area, spread->summary);
+    return;
   }
+  const std::optional<sim::SimResult>& shown = session_.Shown();
+  sim::PaintSimulationPlot(plot_, area, shown ? shown->wave : sim::Waveform{},
+                           shown ? shown->request.vcc : session_.PlotSupply());
 }
 
-val SimPage::ApplyValues() const {
-  val out = val::object();
-  if (compensation_ && compensation_->ok() && compensation_->met) {
-    out.set("r1", compensation_->r1);
-    out.set("r2", compensation_->r2);
-    return out;
-  }
-  return val::null();
-}
-
-val SimPage::StandardValues() const {
-  if (!standard_ || !standard_->ok() || !standard_->found) return val::null();
-  val out = val::object();
-  out.set("r1", standard_->r1);
-  out.set("r2", standard_->r2.value_or(0.0));
-  return out;
-}
-
-std::string SimPage::PartsListCsv(double r_tolerance, double c_tolerance) const {
-  const std::optional<sim::SimRequest> request = Request();
-  if (!request) return {};
-  return sim::PartsListCsv(sim::BuildPartsList(
-      sim::PartsListInputOf(Built(*request), timer_kind_, r_tolerance, c_tolerance)));
+std::string SimPage::PartsListCsv() {
+  return session_.PartsListCsv().value_or(std::string());
 }
 
 }  // namespace t555::web
@@ -378,16 +388,17 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
   using t555::web::SimPage;
   emscripten::class_<SimPage>("SimPage")
       .function("choose", &SimPage::Choose)
-      .function("simulate", &SimPage::Simulate)
       .function("compensate", &SimPage::Compensate)
+      .function("apply", &SimPage::Apply)
       .function("standardParts", &SimPage::StandardParts)
+      .function("applyStandard", &SimPage::ApplyStandard)
       .function("spread", &SimPage::Spread)
       .function("cancel", &SimPage::Cancel)
+      .function("showWaveform", &SimPage::ShowWaveform)
+      .function("close", &SimPage::Close)
       .function("nextJob", &SimPage::NextJob)
       .function("take", &SimPage::Take)
       .function("view", &SimPage::View)
       .function("paintPlot", &SimPage::PaintPlot)
-      .function("applyValues", &SimPage::ApplyValues)
-      .function("standardValues", &SimPage::StandardValues)
       .function("partsListCsv", &SimPage::PartsListCsv);
 }

@@ -1,7 +1,9 @@
 // The page's Simulation view: the calculated design simulated by ngspice in a worker of its own.
-// The module (SimPage) writes the decks, reads the runs and keeps the figures, the compensation,
-// the standard parts and the spread; this shell only carries each deck to the worker and its
-// outcome back, keeps the time limit, and shows what the module says.
+// The module (SimPage, over the view's session) decides what the view shows and may do, writes the
+// decks, reads the runs and keeps the figures, the compensation, the standard parts and the
+// spread; this shell forwards the view's events, carries each deck to the worker and its outcome
+// back, keeps the time limit, and shows what the module says: its choices with their defaults,
+// ranges and steps, its texts, and every enabled flag and tooltip.
 
 const $ = (id) => document.getElementById(id);
 
@@ -117,6 +119,35 @@ function Download(name, type, text) {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
+// The view's choices: the element of each and the name the module knows it by.
+const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series', 'series'],
+                  ['sim-r-tolerance', 'rTolerance'], ['sim-c-tolerance', 'cTolerance'],
+                  ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
+                  ['sim-seed', 'seed'], ['sim-accept', 'accept']];
+// The choices whose change simulates again.
+const kRerun = new Set(['model', 'supply']);
+
+// The buttons and the module's flag and tooltip of each.
+const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
+                  ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
+                  ['sim-spread', 'spread'], ['sim-spread-cancel', 'cancelSpread'],
+                  ['sim-parts-list', 'saveParts']];
+
+// A select's entries or a number field's range and step, and its text, as the module has them.
+function SetUpChoice(element, choice) {
+  if (element.tagName === 'SELECT') {
+    element.replaceChildren(...choice.names.map((name) => new Option(name, name)));
+    element.value = choice.chosen;
+    return;
+  }
+  if (element.type === 'number') {
+    element.min = String(choice.min);
+    element.max = String(choice.max);
+    element.step = String(choice.step);
+  }
+  element.value = choice.text;
+}
+
 export class SimulationView {
   // `shell` shows the module's canvases and forwards the main window's events; `page` is the
   // module's Page.
@@ -127,39 +158,39 @@ export class SimulationView {
     this.simulator = new Simulator((state) => this.engineState(state));
     this.generation = 0;
     this.loading = false;
-    this.histogram = false;
     this.open = false;
+    const choices = this.sim.view().choices;
+    for (const [id, name] of kChoices) SetUpChoice($(id), choices[name]);
     this.wire();
   }
 
   wire() {
     $('sim-close').addEventListener('click', () => this.close());
-    $('sim-model').addEventListener('change', () => this.choose());
-    $('sim-supply').addEventListener('change', () => this.choose());
+    for (const [id, name] of kChoices) {
+      $(id).addEventListener('change', () => {
+        const chosen = () => this.sim.choose(name, $(id).value);
+        if (kRerun.has(name)) this.start(chosen);
+        else this.render(chosen(), false);
+      });
+    }
     $('sim-compensate').addEventListener('click', () => this.start(() => this.sim.compensate()));
-    $('sim-apply').addEventListener('click', () => this.apply(this.sim.applyValues()));
-    $('sim-standard').addEventListener('click', () => this.start(
-      () => this.sim.standardParts($('sim-series').value)));
-    $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.standardValues()));
-    $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread(
-      Number($('sim-r-tolerance').value), Number($('sim-c-tolerance').value), 200)));
+    $('sim-apply').addEventListener('click', () => this.apply(this.sim.apply()));
+    $('sim-standard').addEventListener('click', () => this.start(() => this.sim.standardParts()));
+    $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.applyStandard()));
+    $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread()));
     $('sim-spread-cancel').addEventListener('click', () => {
       this.generation++;
       this.stopBatches();
-      this.sim.cancel();
-      this.render(this.sim.view());
+      this.render(this.sim.cancel());
     });
     $('sim-parts-list').addEventListener('click', () => {
-      const csv = this.sim.partsListCsv(Number($('sim-r-tolerance').value),
-                                        Number($('sim-c-tolerance').value));
+      const csv = this.sim.partsListCsv();
       if (csv) Download('parts.csv', 'text/csv', csv);
+      else this.render(this.sim.view(), false);
     });
-    $('sim-waveform').addEventListener('click', () => {
-      this.histogram = false;
-      this.render(this.sim.view());
-    });
+    $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));
     window.addEventListener('resize', () => {
-      if (this.open) this.paint(this.sim.view());
+      if (this.open) this.paint();
     });
   }
 
@@ -174,7 +205,7 @@ export class SimulationView {
     if (!wasOpen) this.designChanged();
   }
 
-  // A batch of a search or a spread may take the simulator for many seconds: the task that
+  // A batch of a search or a spread may take the simulator for many seconds: the run that
   // replaces it, or the closing of the view, ends the worker instead of waiting.
   stopBatches() {
     const task = this.sim.view().task;
@@ -186,28 +217,23 @@ export class SimulationView {
     this.open = false;
     this.generation++;
     this.stopBatches();
-    this.sim.cancel();
+    this.sim.close();
     $('sim-view').hidden = true;
   }
 
   // After every action of the main window that may have changed the design.
   designChanged() {
     if (!this.open) return;
-    this.page.simulateDesign();
-    this.choose();
+    this.start(() => {
+      this.page.simulateDesign();
+      return this.sim.view();
+    });
   }
 
-  choose() {
-    const supply = Number($('sim-supply').value);
-    this.sim.choose($('sim-model').value, Number.isFinite(supply) ? supply : 0);
-    this.start(() => this.sim.simulate());
-  }
-
-  // Starts a task of the module (replacing the one running) and drives its runs.
+  // Forwards an event that may start a run (replacing the one going on) and drives its runs.
   start(action) {
     this.stopBatches();
     const generation = ++this.generation;
-    this.histogram = false;
     this.render(action());
     this.drive(generation);
   }
@@ -215,19 +241,22 @@ export class SimulationView {
   async drive(generation) {
     for (;;) {
       const job = this.sim.nextJob();
-      if (!job) break;
+      if (!job) {
+        // A run may end without another deck: show what it left.
+        this.render(this.sim.view());
+        break;
+      }
       const run = await this.simulator.run(job);
       if (generation !== this.generation) return;
       const v = run.vectors;
       const view = this.sim.take(run.status, run.output, v?.time ?? null, v?.out ?? null,
                                  v?.cap ?? null);
-      if (view.hasSpread && view.task === '') this.histogram = true;
-      // What the plot shows (the waveform or the histogram) changes only when a task ends.
+      // What the plot shows (the waveform or the histogram) changes only when a run ends.
       this.render(view, view.task === '');
     }
   }
 
-  // Apply: the values through the value dialog's rules, as the main window's events go.
+  // Apply: the module's values stored as the main window's events go.
   apply(values) {
     if (!values) return;
     this.shell.forward(() => this.page.applyResistors(values.r1, values.r2));
@@ -272,23 +301,21 @@ export class SimulationView {
     $('sim-request').textContent = view.request;
     $('sim-status').textContent = view.status;
     $('sim-compensation').textContent = view.compensation;
+    $('sim-built').textContent = view.built;
     $('sim-parts').textContent = view.parts;
-    $('sim-compensate').disabled = !view.canCompensate;
-    $('sim-compensate').title = view.compensateTooltip;
-    $('sim-apply').title = view.applyTooltip;
-    $('sim-apply').disabled = !view.canApply;
-    $('sim-standard').disabled = !view.canSimulate || busy;
-    $('sim-standard-apply').disabled = !view.canApplyStandard;
-    $('sim-spread').disabled = !view.canSimulate || busy;
-    $('sim-waveform').hidden = !this.histogram;
+    for (const [id, name] of kButtons) {
+      $(id).disabled = !view[name].enabled;
+      $(id).title = view[name].tooltip;
+    }
+    $('sim-waveform').hidden = !view.histogram;
     $('sim-view').dataset.task = view.task;
-    if (plot) this.paint(view);
+    if (plot) this.paint();
   }
 
-  paint(view) {
+  paint() {
     const canvas = $('sim-plot');
     const width = Math.max(200, Math.floor($('sim-view').clientWidth - 18));
-    this.sim.paintPlot(width, 300, this.histogram && view.hasSpread);
+    this.sim.paintPlot(width, 300);
     this.shell.show('plot', canvas);
   }
 }

@@ -47,6 +47,14 @@ async function simulateFromVout(page) {
   return settled(page);
 }
 
+// Compensate, and wait until its values can be applied.
+async function compensated(page) {
+  await page.click('#sim-compensate');
+  await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
+                                   !document.querySelector('#sim-apply').disabled,
+                             null, { timeout: 60000 });
+}
+
 function nativeSimulation(args) {
   const run = spawnSync(cli, ['simulate', '--json', ...args], { encoding: 'utf8' });
   assert.equal(run.status, 0, run.stderr);
@@ -141,10 +149,7 @@ describe('the Simulation view', () => {
   test('the below-50 % design compensated and applied meets 1 kHz at 25 %', async () => {
     const page = await calculated(3, '1000', '25');
     const first = await simulateFromVout(page);
-    await page.click('#sim-compensate');
-    await page.waitForFunction(() => window.timer555Page.simulation().task === '' &&
-                                     !document.querySelector('#sim-apply').disabled,
-                               null, { timeout: 60000 });
+    await compensated(page);
     assert.match(await page.textContent('#sim-compensation'), /^Compensated: R1 = /);
     const before = await paints(page);
     await page.click('#sim-apply');
@@ -243,6 +248,103 @@ describe('the Simulation view', () => {
     const applied = await view(page);
     assert.ok(Math.abs(applied.figures.r2 - r2) < 1e-6, `R2 ${applied.figures.r2}, want ${r2}`);
     assert.equal(applied.figures.ok, true, applied.status);
+    await page.context().close();
+  });
+
+  test('compensated and applied, then the E24 pair applied too: both are the tool\'s own values',
+       async () => {
+    const page = await calculated(3, '1000', '25');
+    const first = await simulateFromVout(page);
+    await compensated(page);
+    await page.click('#sim-apply');
+    await page.waitForFunction((r1) => {
+      const v = window.timer555Page.simulation();
+      return v.task === '' && v.figures !== null && v.figures.r1 !== r1;
+    }, first.figures.r1, { timeout: 60000 });
+    await page.click('#sim-standard');
+    await page.waitForFunction(() => window.timer555Page.simulation().task === '', null,
+                               { timeout: 60000 });
+    const found = await view(page);
+    assert.deepEqual(found.standardPair, { r1: 3000, r2: 9100 }, found.parts);
+    assert.equal(found.built, 'Spread of R1 = 3 K, R2 = 9.1 K, C1 = 100 nF');
+    assert.equal(await page.textContent('#sim-built'), found.built);
+    await page.click('#sim-standard-apply');
+    await page.waitForFunction(() => {
+      const v = window.timer555Page.simulation();
+      return v.task === '' && v.figures !== null && v.figures.r1 === 3000;
+    }, null, { timeout: 60000 });
+    assert.equal(await page.isVisible('#message'), false, 'no refusal');
+    assert.equal((await view(page)).figures.r2, 9100);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test('the choices come from the module, and the parts list refuses what the spread refuses',
+       async () => {
+    // The page's file holds no default, range or step of its own.
+    const served_html = await (await fetch(`${served.url}/index.html`)).text();
+    const section = served_html.slice(served_html.indexOf('<section id="sim-view"'),
+                                      served_html.indexOf('</section>'));
+    assert.doesNotMatch(section, /\b(value|min|max|step|selected)=/);
+    assert.doesNotMatch(section, /<option/);
+    const page = await calculated(1, '1000', '75');
+    const shown = await simulateFromVout(page);
+    const ids = { model: 'sim-model', supply: 'sim-supply', series: 'sim-series',
+                  rTolerance: 'sim-r-tolerance', cTolerance: 'sim-c-tolerance',
+                  samples: 'sim-samples', distribution: 'sim-distribution', seed: 'sim-seed',
+                  accept: 'sim-accept' };
+    for (const [name, id] of Object.entries(ids)) {
+      const choice = shown.choices[name];
+      const field = await page.$eval(`#${id}`, (e) => ({
+        value: e.value, step: e.step, options: e.options ? [...e.options].map((o) => o.value) : null,
+      }));
+      assert.equal(field.value, choice.names ? choice.chosen : choice.text, name);
+      if (choice.names) assert.deepEqual(field.options, choice.names, name);
+      else if (id !== 'sim-seed') assert.equal(Number(field.step), choice.step, name);
+    }
+    assert.equal(shown.choices.rTolerance.step, shown.choices.cTolerance.step);
+    for (const typed of ['-5', '150', '']) {
+      await page.fill('#sim-r-tolerance', typed);
+      await page.dispatchEvent('#sim-r-tolerance', 'change');
+      let downloaded = false;
+      page.once('download', () => { downloaded = true; });
+      await page.click('#sim-parts-list');
+      assert.equal(await page.textContent('#sim-parts'),
+                   'Tolerances must lie from 0 to below 100 %.', typed);
+      await page.click('#sim-spread');
+      assert.equal((await view(page)).task, '', typed);
+      assert.equal(downloaded, false, typed);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+  test('a spread with a fixed seed gives the native tool\'s figures', async () => {
+    const page = await calculated(1, '1000', '75');
+    await simulateFromVout(page);
+    for (const [id, text] of [['#sim-samples', '20'], ['#sim-seed', '42'],
+                              ['#sim-accept', '2.5']]) {
+      await page.fill(id, text);
+      await page.dispatchEvent(id, 'change');
+    }
+    await page.selectOption('#sim-distribution', 'normal');
+    await page.click('#sim-spread');
+    await page.waitForFunction(() => {
+      const v = window.timer555Page.simulation();
+      return v.task === '' && v.hasSpread;
+    }, null, { timeout: 120000 });
+    const ours = (await view(page)).spreadFigures;
+    const want = nativeSimulation(['--mode', '1', '--frequency', '1000', '--duty', '75',
+                                   '--model', 'bipolar', '--vcc', '9', '--spread', '20',
+                                   '--seed', '42', '--distribution', 'normal',
+                                   '--accept', '2.5']).spread;
+    assert.equal(ours.samples, want.samples);
+    assert.equal(ours.acceptedShare, want.accepted_share);
+    for (const p of ['p5', 'p50', 'p95', 'min', 'max']) {
+      assertClose(ours.frequency[p], want.frequency[p], 0.01, `frequency ${p}`);
+      assertClose(ours.dutyCycle[p], want.duty_cycle[p], 0.01, `duty cycle ${p}`);
+    }
+    assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 

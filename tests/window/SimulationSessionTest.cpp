@@ -1,0 +1,324 @@
+// The Simulation view's behaviour without a view: a session driven by the events a shell forwards,
+// its runs answered by a stand-in simulator whose circuit runs 10 % slower than the formulas.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/StandardValues.h"
+#include "core/Timing.h"
+#include "sim/PartsList.h"
+#include "window/SimulationSession.h"
+
+namespace t555::window {
+namespace {
+
+// The stand-in's circuit: every time 10 % longer than the formulas say.
+constexpr double kSlow = 1.1;
+
+sim::SimRequest Design(int mode = ModeAstableBelow50) {
+  sim::SimRequest request;
+  request.mode = mode;
+  request.r1 = 3607.0;
+  request.r2 = 10820.0;
+  request.c1 = 100e-9;
+  const sim::TimingFigures ideal = sim::IdealFigures(request);
+  request.frequency = ideal.frequency.value_or(0.0);
+  request.duty_cycle = ideal.duty_cycle.value_or(0.0);
+  request.pulse_length = ideal.pulse_length.value_or(0.0);
+  return request;
+}
+
+// The runs the session asked for, answered in order as a shell would, and what each started from.
+class FakeSimulator {
+ public:
+  SimEffects Drive(SimulationSession& session, SimEffects effects) {
+    while (effects.start) {
+      const SimRun run = *effects.start;
+      runs.push_back(run);
+      effects = Finish(session, run);
+    }
+    return effects;
+  }
+
+  SimEffects Finish(SimulationSession& session, const SimRun& run) {
+    switch (run.kind) {
+      case SimRun::Kind::Simulation:
+        return session.SimulationFinished(Simulated(run.request));
+      case SimRun::Kind::Compensation: {
+        sim::Compensation c;
+        c.status = sim::RunStatus::Ok;
+        c.met = true;
+        c.r1 = run.request.r1 / kSlow;
+        c.r2 = run.request.r2 / kSlow;
+        c.c1 = run.request.c1;
+        c.result = Simulated(run.request);
+        return session.CompensationFinished(c);
+      }
+      case SimRun::Kind::StandardParts: {
+        sim::StandardParts p;
+        p.status = sim::RunStatus::Ok;
+        p.found = true;
+        p.series = run.series;
+        p.r1 = NearestStandard(run.series, run.request.r1);
+        if (run.request.mode != ModeMonostable) p.r2 = NearestStandard(run.series, run.request.r2);
+        p.c1 = run.request.c1;
+        return session.StandardPartsFinished(p);
+      }
+      case SimRun::Kind::Spread: {
+        session.SpreadProgress(run.settings.samples / 2, run.settings.samples);
+        sim::SpreadResult s;
+        s.status = sim::RunStatus::Ok;
+        s.summary.samples = run.settings.samples;
+        s.summary.settings = run.settings;
+        return session.SpreadFinished(s);
+      }
+    }
+    return {};
+  }
+
+  static sim::SimResult Simulated(const sim::SimRequest& request) {
+    sim::SimResult result;
+    result.status = sim::RunStatus::Ok;
+    result.request = request;
+    result.ideal = sim::IdealFigures(request);
+    result.simulated = result.ideal;
+    if (result.ideal.frequency) result.simulated.frequency = *result.ideal.frequency / kSlow;
+    result.time_points = 100;
+    return result;
+  }
+
+  std::vector<SimRun> runs;
+};
+
+class SimulationSessionTest : public ::testing::Test {
+ protected:
+  // Opens the view on `design` and answers its first simulation.
+  void Open(const sim::SimRequest& design = Design()) {
+    fake.Drive(session, session.SetDesign(design, 0));
+    ASSERT_TRUE(session.Shown().has_value());
+  }
+  SimEffects Press(SimEffects effects) { return fake.Drive(session, effects); }
+
+  SimulationSession session;
+  FakeSimulator fake;
+};
+
+TEST_F(SimulationSessionTest, TheViewOffersTheChoicesWithTheCommandLinesDefaults) {
+  const SimulationView view = session.View();
+  const sim::ModelChoices models = sim::TimerChoices();
+  EXPECT_EQ(view.model.names, models.names);
+  EXPECT_EQ(view.model.chosen, models.chosen);
+  EXPECT_EQ(view.supply.text, "9");
+  EXPECT_EQ(view.series.chosen, "E24");
+  EXPECT_EQ(view.series.names, (std::vector<std::string>{"E12", "E24", "E96"}));
+  const sim::SpreadSettings cli;
+  EXPECT_EQ(view.r_tolerance.text, "5");
+  EXPECT_EQ(view.c_tolerance.text, "10");
+  EXPECT_EQ(view.r_tolerance.step, view.c_tolerance.step);
+  EXPECT_EQ(view.samples.text, std::to_string(cli.samples));
+  EXPECT_EQ(view.samples.min, 10.0);
+  EXPECT_EQ(view.samples.max, 5000.0);
+  EXPECT_EQ(view.distribution.chosen, "uniform");
+  EXPECT_EQ(view.seed.text, std::to_string(cli.seed));
+  EXPECT_EQ(view.accept.text, "5");
+  // Without a design nothing can run.
+  EXPECT_EQ(view.status, sim::kNoDesignText);
+  for (const SimButton& button : {view.compensate, view.standard, view.spread, view.save_parts}) {
+    EXPECT_FALSE(button.enabled);
+  }
+  EXPECT_FALSE(session.Compensate().start);
+  EXPECT_FALSE(session.Spread().start);
+}
+
+TEST_F(SimulationSessionTest, ADesignIsSimulatedWithTheChosenTimerAndSupplyOneRunAtATime) {
+  const SimEffects opened = session.SetDesign(Design(), 0);
+  ASSERT_TRUE(opened.start);
+  EXPECT_EQ(opened.start->kind, SimRun::Kind::Simulation);
+  EXPECT_EQ(opened.start->request.model, sim::TimerModel::Bipolar);
+  EXPECT_EQ(opened.start->request.vcc, 9.0);
+  SimulationView view = session.View();
+  EXPECT_EQ(view.task, "simulation");
+  EXPECT_EQ(view.status, sim::kSimulatingText);
+  EXPECT_FALSE(view.compensate.enabled) << "one run at a time";
+  EXPECT_FALSE(session.StandardParts().start);
+
+  // A new choice replaces the run going on; the result of the replaced run is not shown.
+  const SimEffects chosen = session.Choose(SimField::Model, "cmos");
+  EXPECT_TRUE(chosen.cancel);
+  ASSERT_TRUE(chosen.start);
+  EXPECT_EQ(chosen.start->request.model, sim::TimerModel::Cmos);
+  fake.Finish(session, *chosen.start);
+  view = session.View();
+  EXPECT_EQ(view.task, "");
+  ASSERT_EQ(view.rows.size(), 5u);
+  EXPECT_EQ(view.rows[0].name, "Frequency");
+  EXPECT_EQ(view.status, sim::StatusText(*session.Shown()));
+  EXPECT_TRUE(view.compensate.enabled);
+  EXPECT_TRUE(view.standard.enabled);
+  EXPECT_TRUE(view.spread.enabled);
+
+  // A name the library does not offer changes nothing; a supply out of range is refused.
+  EXPECT_FALSE(session.Choose(SimField::Model, "tube").start);
+  const SimEffects refused = session.Choose(SimField::Supply, "30");
+  EXPECT_FALSE(refused.start);
+  view = session.View();
+  EXPECT_EQ(view.status, sim::CheckRequest(*session.Request()));
+  EXPECT_TRUE(view.rows.empty());
+  EXPECT_FALSE(view.compensate.enabled);
+  EXPECT_FALSE(view.save_parts.enabled);
+}
+
+TEST_F(SimulationSessionTest, StandardPartsCompensateFirstThenSearchFromTheCompensatedValues) {
+  Open();
+  Press(session.StandardParts());
+  ASSERT_EQ(fake.runs.size(), 3u);
+  EXPECT_EQ(fake.runs[1].kind, SimRun::Kind::Compensation);
+  ASSERT_TRUE(fake.runs[1].first.has_value()) << "the shown simulation is not run again";
+  EXPECT_EQ(fake.runs[2].kind, SimRun::Kind::StandardParts);
+  EXPECT_EQ(fake.runs[2].series, Series::E24);
+  ASSERT_TRUE(session.Compensated().has_value());
+  EXPECT_DOUBLE_EQ(fake.runs[2].request.r1, session.Compensated()->r1);
+  EXPECT_DOUBLE_EQ(fake.runs[2].request.r2, session.Compensated()->r2);
+  // The reference stays the request.
+  EXPECT_EQ(fake.runs[2].request.frequency, Design().frequency);
+  EXPECT_EQ(session.View().compensation_text, sim::CompensationText(*session.Compensated()));
+
+  // A compensation done is reused: another series searches at once.
+  session.Choose(SimField::Series, "E96");
+  EXPECT_FALSE(session.View().apply_standard.enabled) << "a new series forgets the pair";
+  Press(session.StandardParts());
+  ASSERT_EQ(fake.runs.size(), 4u);
+  EXPECT_EQ(fake.runs[3].kind, SimRun::Kind::StandardParts);
+  EXPECT_EQ(fake.runs[3].series, Series::E96);
+  EXPECT_DOUBLE_EQ(fake.runs[3].request.r1, session.Compensated()->r1);
+}
+
+TEST_F(SimulationSessionTest, SpreadAndPartsListTakeTheCircuitAsBuiltAndTheViewNamesIt) {
+  Open();
+  // Before a standard pair: the design's values.
+  EXPECT_EQ(session.View().built_text, "Spread of R1 = 3.607 K, R2 = 10.82 K, C1 = 100 nF");
+  Press(session.Spread());
+  ASSERT_EQ(fake.runs.back().kind, SimRun::Kind::Spread);
+  EXPECT_EQ(fake.runs.back().request.r1, 3607.0);
+  EXPECT_EQ(fake.runs.back().settings.samples, 200u);
+  EXPECT_TRUE(session.View().histogram);
+  session.ShowWaveform();
+  EXPECT_FALSE(session.View().histogram);
+
+  // After a compensation, Apply hands over its values (the design applies them, and the view
+  // gets the new design).
+  Press(session.Compensate());
+  const SimEffects applied = session.Apply();
+  ASSERT_TRUE(applied.apply);
+  EXPECT_DOUBLE_EQ(applied.r1, 3607.0 / kSlow);
+  EXPECT_EQ(fake.runs.back().kind, SimRun::Kind::Compensation);
+  EXPECT_EQ(session.View().built_text, "Spread of R1 = 3.607 K, R2 = 10.82 K, C1 = 100 nF")
+      << "compensated values not applied are not built";
+
+  // With a standard pair found: the pair, for the spread, the parts list and Apply.
+  Press(session.StandardParts());
+  ASSERT_TRUE(session.Standard() && session.Standard()->found);
+  const double r1 = session.Standard()->r1;
+  const double r2 = *session.Standard()->r2;
+  EXPECT_EQ(session.View().built_text, "Spread of R1 = " + sim::ResistanceText(r1) +
+                                           ", R2 = " + sim::ResistanceText(r2) + ", C1 = 100 nF");
+  session.Choose(SimField::Samples, "50");
+  session.Choose(SimField::Seed, "7");
+  session.Choose(SimField::Distribution, "normal");
+  session.Choose(SimField::Accept, "2.5");
+  Press(session.Spread());
+  const SimRun& spread = fake.runs.back();
+  ASSERT_EQ(spread.kind, SimRun::Kind::Spread);
+  EXPECT_EQ(spread.request.r1, r1);
+  EXPECT_EQ(spread.request.r2, r2);
+  EXPECT_EQ(spread.settings.samples, 50u);
+  EXPECT_EQ(spread.settings.seed, 7u);
+  EXPECT_EQ(spread.settings.distribution, sim::Distribution::Normal);
+  EXPECT_EQ(spread.settings.accept_percent, 2.5);
+  const std::optional<std::string> csv = session.PartsListCsv();
+  ASSERT_TRUE(csv.has_value());
+  EXPECT_NE(csv->find("R1," + sim::ResistanceText(r1) + ",5 %,"), std::string::npos) << *csv;
+  const SimEffects standard = session.ApplyStandard();
+  ASSERT_TRUE(standard.apply);
+  EXPECT_EQ(standard.r1, r1);
+  EXPECT_EQ(standard.r2, r2);
+
+  // A new design (the pair applied) forgets the pair; the circuit as built is the design again.
+  sim::SimRequest built = Design();
+  built.r1 = r1;
+  built.r2 = r2;
+  Open(built);
+  EXPECT_FALSE(session.Standard().has_value());
+  EXPECT_EQ(session.Built().r1, r1);
+}
+
+TEST_F(SimulationSessionTest, TheSpreadAndThePartsListRefuseWhatTheSpreadCannotTake) {
+  struct Case {
+    SimField field;
+    const char* text;
+    const char* refusal;
+    bool parts_list_refused;
+  };
+  const Case cases[] = {
+      {SimField::RTolerance, "-5", "Tolerances must lie from 0 to below 100 %.", true},
+      {SimField::CTolerance, "150", "Tolerances must lie from 0 to below 100 %.", true},
+      {SimField::RTolerance, "", "Tolerances must lie from 0 to below 100 %.", true},
+      {SimField::CTolerance, "5x", "Tolerances must lie from 0 to below 100 %.", true},
+      {SimField::Samples, "5", "The spread takes 10 to 5000 samples.", false},
+      {SimField::Samples, "20.5", "The spread takes 10 to 5000 samples.", false},
+      {SimField::Accept, "0", "The acceptance band must lie above 0 and below 100 %.", false},
+      {SimField::Seed, "-1", "The seed must be a whole number from 0 to 18446744073709551615.",
+       false},
+  };
+  for (const Case& c : cases) {
+    SimulationSession fresh;
+    fake.Drive(fresh, fresh.SetDesign(Design(), 0));
+    fresh.Choose(c.field, c.text);
+    EXPECT_FALSE(fresh.Spread().start) << c.text;
+    EXPECT_EQ(fresh.View().parts_text, c.refusal) << c.text;
+    EXPECT_EQ(fresh.PartsListCsv().has_value(), !c.parts_list_refused) << c.text;
+  }
+}
+
+TEST_F(SimulationSessionTest, ACancelledSpreadDropsItsResultAndClosingEndsTheRun) {
+  Open();
+  const SimEffects started = session.Spread();
+  ASSERT_TRUE(started.start);
+  session.SpreadProgress(40, 200);
+  SimulationView view = session.View();
+  EXPECT_EQ(view.task, "spread");
+  EXPECT_EQ(view.done, 40u);
+  EXPECT_TRUE(view.progress_visible);
+  EXPECT_TRUE(view.cancel_spread.enabled);
+  EXPECT_FALSE(view.spread.enabled);
+  EXPECT_TRUE(session.CancelSpread().cancel);
+  fake.Finish(session, *started.start);  // arrives all the same: dropped
+  view = session.View();
+  EXPECT_EQ(view.parts_text, sim::kSpreadCancelledText);
+  EXPECT_FALSE(session.SpreadOutcome().has_value());
+  EXPECT_FALSE(view.histogram);
+  EXPECT_TRUE(view.spread.enabled);
+
+  // Closing ends the run going on and forgets the design.
+  ASSERT_TRUE(session.Compensate().start);
+  EXPECT_TRUE(session.Close().cancel);
+  EXPECT_EQ(session.View().status, sim::kNoDesignText);
+  EXPECT_FALSE(session.Running().has_value());
+}
+
+TEST_F(SimulationSessionTest, TheOneShotSpeaksOfR1Alone) {
+  Open(Design(ModeMonostable));
+  const SimulationView view = session.View();
+  EXPECT_EQ(view.built_text, "Spread of R1 = 3.607 K, C1 = 100 nF");
+  ASSERT_EQ(view.rows.size(), 1u);
+  EXPECT_EQ(view.rows[0].name, "Pulse length");
+  EXPECT_EQ(view.compensate.tooltip.find("R2"), std::string::npos);
+  Press(session.StandardParts());
+  ASSERT_TRUE(session.Standard().has_value());
+  EXPECT_FALSE(session.Standard()->r2.has_value());
+  EXPECT_EQ(session.ApplyStandard().r2, 0.0);
+}
+
+}  // namespace
+}  // namespace t555::window

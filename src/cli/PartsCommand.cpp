@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
 #include <ostream>
 
 #include "cli/NumberText.h"

@@ -2,7 +2,9 @@
 // Simulate and Compensate: the same runs give the same figures, messages and counts.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <optional>
+#include <vector>
 
 #include "sim/Model.h"
 #include "sim/SimFixture.h"
@@ -132,6 +134,21 @@ TEST(SteppedBatchTest, GivesWhatRunBatchGives) {
   ASSERT_TRUE(stepped.figures[0].frequency);
   EXPECT_NEAR(*stepped.figures[0].frequency, 1e3, 50.0);
   for (std::size_t i = 0; i < 2; ++i) ExpectSameFigures(stepped.figures[i], direct.figures[i]);
+}
+
+// A stepper whose every call for a batch runs out of memory, on whichever worker makes it.
+class StarvedStepper : public ListStepper {
+ public:
+  using ListStepper::ListStepper;
+  std::optional<SampleBatch> NextBatch(std::size_t) override { throw std::bad_alloc(); }
+};
+
+TEST(SteppedBatchTest, AFaultOnAWorkerEndsTheDriveWithItsSentence) {
+  const SimRequest base = Designed(ModeAstableBelow50, 1000.0, 0.25, TimerModel::Ideal);
+  StarvedStepper stepper(base, std::vector<PartValues>(40, {base.r1, base.r2, base.c1}));
+  const DriveOutcome outcome = DriveBatches(stepper, base, {}, {}, 4);
+  EXPECT_EQ(outcome.status, RunStatus::Failed);
+  EXPECT_EQ(outcome.message, "The simulation failed: there was not enough memory.");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/Json.h"
+#include "cli/LinkDesign.h"
 #include "cli/NumberText.h"
 #include "cli/Warnings.h"
 #include "core/Engineering.h"
@@ -179,8 +180,13 @@ DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages) {
   TextCaptureCanvas vout(kVoutWidth, kVoutHeight);
   content.SetFontName(result.state.UiFontName);
   vout.SetFontName(result.state.UiFontName);
-  result.run = pages != nullptr ? pages->Run(result.state, draw, content, vout, options)
-                                : RunDesign(result.state, draw, content, vout, options, true);
+  if (options.link) {
+    result.run = RunLinkDesign(result.state, draw, content, vout, *options.link);
+  } else if (pages != nullptr) {
+    result.run = pages->Run(result.state, draw, content, vout, options);
+  } else {
+    result.run = RunDesign(result.state, draw, content, vout, options, true);
+  }
   if (result.run.ok()) {
     result.report = BuildReport(result.state, result.run, vout, options.tolerances);
   }

@@ -198,9 +198,12 @@ const KeyRule* FindRule(std::string_view key) {
   return nullptr;
 }
 
+// A fragment writes ':' and '/' percent-encoded: a text with either and no '#' is an address
+// without a fragment.
 std::string_view Fragment(std::string_view text) {
   const std::size_t hash = text.find('#');
-  return hash == std::string_view::npos ? text : text.substr(hash + 1);
+  if (hash != std::string_view::npos) return text.substr(hash + 1);
+  return text.find_first_of(":/") == std::string_view::npos ? text : std::string_view();
 }
 
 // The version part: "v=1" is read; a larger number belongs to a later page.

@@ -250,6 +250,9 @@ TEST(DesignLinkSession, ABadLinkSaysWhyAndOpensTheTitlePage) {
   user.Design(1, "1000", "75");
   EXPECT_TRUE(user.session.OpenLink("").messages.empty());
   EXPECT_FALSE(user.session.State().DesignShown);
+  user.Design(1, "1000", "75");
+  EXPECT_TRUE(user.session.OpenLink("https://example.org/timer555/index.html").messages.empty());
+  EXPECT_FALSE(user.session.State().DesignShown);
 }
 
 TEST(DesignLinkSession, ALinkWhoseDesignIsRefusedGivesTheWindowsMessages) {

@@ -34,6 +34,8 @@ class SimPage {
   // The view's choices: "ideal", "bipolar" or "cmos", and the supply in volts. Both forget the
   // figures shown.
   void Choose(const std::string& model, double vcc);
+  sim::TimerModel Model() const { return model_; }
+  double Vcc() const { return vcc_; }
 
   // Starts a task, replacing the one running; the answer is the view (see View) or, when the
   // task cannot start, the view with the reason in its status or text.

@@ -37,7 +37,11 @@ export class Links {
   async open() {
     const text = location.hash.replace(/^#/, '');
     if (text === this.written) return;
+    const starting = this.written === null;
     this.written = text;
+    // An address without a design at the start leaves the window as the presses made on the first
+    // frame have left it.
+    if (starting && !text) return this.opened();
     this.opening = true;
     performance.mark('timer555-link');
     let simulation = null;
@@ -52,9 +56,14 @@ export class Links {
       this.opening = false;
     }
     performance.measure('timer555-link', 'timer555-link');
+    this.opened();
+  }
+
+  // The address corrected to the design now shown; the link set up, as the address now holds it,
+  // is what the tests and the benchmark wait on.
+  opened() {
     this.follow(true);
     this.showActions(this.written);
-    // The link set up, as the address now holds it: what the tests and the benchmark wait on.
     document.documentElement.dataset.link = this.written;
   }
 

@@ -40,7 +40,8 @@ function observe() {
         bench.shownAt = performance.now();
       });
     }
-  }).observe(document.documentElement, { attributes: true });
+  }).observe(document, { attributes: true, subtree: true,
+                        attributeFilter: ['data-ready', 'data-link'] });
 }
 
 function median(values) {

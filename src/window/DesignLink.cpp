@@ -84,6 +84,7 @@ std::string NumberText(double value) {
     if (read && read->value == value) break;
     ++precision;
   }
+  if (value == 0.0) return "0";
   const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
   if (exponent >= precision && exponent < 17) precision = exponent + 1;
   return GeneralText(value, precision);

@@ -88,6 +88,11 @@ export class Links {
 
   async copy() {
     const status = $('link-status');
+    if (!navigator.clipboard) {
+      // Pages served without https (but from this machine) have no clipboard.
+      status.textContent = 'This browser lets the page copy nothing: the link is in the address bar.';
+      return;
+    }
     try {
       await navigator.clipboard.writeText(location.href);
       status.textContent = 'Link copied.';

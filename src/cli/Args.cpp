@@ -75,6 +75,7 @@ Commands:
   timer555-cli design --mode MODE [--frequency TEXT] [--duty TEXT] [--pulse TEXT]
                       [--c1 VALUE] [--set NAME=TEXT]... [--tolerance R=1%,C=10%] [--json]
   timer555-cli design --batch FILE|-
+  timer555-cli design --link URL [--tolerance R=1%,C=10%] [--json]
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--text-boxes FILE.json] [--timer 555|556a|556b]
   timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
@@ -82,6 +83,7 @@ Commands:
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
                       [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
+  timer555-cli simulate --link URL [the simulation options]
   timer555-cli list
   timer555-cli --help
 
@@ -241,6 +243,43 @@ void Check(const std::string& why) {
   if (!why.empty()) throw UsageError(why);
 }
 
+// --- design links: --link URL of `design` and `simulate` ---
+
+void AddLinkOption(CLI::App& command, DesignOptions& design) {
+  AddValue(command, "--link", "URL",
+           "the design of a link from the page (its address, or the part after '#'), set up as "
+           "the page sets it up; takes no other design option",
+           [&design](const std::string& value) {
+             window::DecodedLink decoded = window::DecodeDesignLink(value);
+             if (!decoded.ok()) throw UsageError(decoded.error);
+             if (decoded.link.mode == 0) throw UsageError("This link holds no design.");
+             design.link = std::move(decoded.link);
+           });
+}
+
+bool Given(const CLI::App& command, const std::string& name) {
+  const CLI::Option* option = command.get_option_no_throw(name);
+  return option != nullptr && option->count() > 0;
+}
+
+// A link is the whole design, and the Simulation view's choices when it holds them: options that
+// say the same again are refused rather than one of the two silently winning.
+void CheckLinkAlone(const CLI::App& command, CommandLine& line) {
+  for (const char* name :
+       {"--mode", "--frequency", "--duty", "--pulse", "--c1", "--set", "--batch"}) {
+    if (Given(command, name)) throw UsageError(std::string("--link takes no ") + name);
+  }
+  const auto& simulation = line.design.link->simulation;
+  if (!simulation) return;
+  for (const char* name : {"--model", "--vcc"}) {
+    if (Given(command, name)) {
+      throw UsageError(std::string("--link holds the model and supply; it takes no ") + name);
+    }
+  }
+  line.simulate.model = simulation->model;
+  line.simulate.vcc = simulation->vcc;
+}
+
 void MakeApp(CLI::App& app, CommandLine& line) {
   app.name("timer555-cli");
   app.description(kAbout);
@@ -361,8 +400,10 @@ void AddDesignCommand(CLI::App& app, CommandLine& line) {
            "{\"error\": \"line N: ...\"} for a line that is not such an object. Warnings "
            "stay in the objects. Takes no other design option.",
            [&line](const std::string& value) { line.design.batch = value; });
+  AddLinkOption(*design, line.design);
   design->callback([&line, design] {
     line.command = Command::Design;
+    if (line.design.link) return CheckLinkAlone(*design, line);
     const DesignOptions& d = line.design;
     if (d.batch && (d.mode != 0 || d.HasInputs() || d.c1 || design->count("--tolerance") > 0)) {
       throw UsageError("--batch reads every request from its lines; give no other design option");
@@ -466,9 +507,14 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
           "compensation_note, warnings, standard_parts and spread (objects with --parts and "
           "--spread, else null)");
   AddPartsOptions(*simulate, args.parts);
-  simulate->callback([&line] {
+  AddLinkOption(*simulate, line.design);
+  simulate->callback([&line, simulate] {
     line.command = Command::Simulate;
-    Check(CheckCombination(line));
+    if (line.design.link) {
+      CheckLinkAlone(*simulate, line);
+    } else {
+      Check(CheckCombination(line));
+    }
     Check(CheckPartsOptions(line.simulate.parts));
     const SimulateArgs& a = line.simulate;
     Check(SameOutputError({{"--netlist", a.netlist},

@@ -15,6 +15,7 @@
 
 #include "cli/PartsOptions.h"
 #include "sim/Model.h"
+#include "window/DesignLink.h"
 #include "window/Places.h"
 
 namespace CLI {
@@ -71,6 +72,8 @@ struct DesignOptions {
   bool json = false;
   // Requests read one per line from this file ("-": standard input) instead of the options.
   std::optional<std::string> batch;
+  // The design of a page's link (--link) in place of every other design option.
+  std::optional<window::DesignLink> link;
 
   // Any input given: the design is calculated, not only drawn.
   bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }

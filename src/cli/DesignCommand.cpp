@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/Json.h"
+#include "cli/LinkDesign.h"
 #include "cli/NumberText.h"
 #include "cli/Warnings.h"
 #include "core/Engineering.h"
@@ -178,7 +179,12 @@ DesignResult CalculateDesign(const DesignOptions& options, DesignPages* pages) {
   TextCaptureCanvas vout(window::kVoutWidth, window::kVoutHeight);
   content.SetFontName(result.state.UiFontName);
   vout.SetFontName(result.state.UiFontName);
-  if (pages != nullptr) {
+  if (options.link) {
+    ToolSurfaces surfaces(content, vout);
+    window::Session session(surfaces);
+    result.run = RunLinkDesign(session, *options.link);
+    result.state = session.State();
+  } else if (pages != nullptr) {
     result.run = pages->Run(result.state, content, vout, options);
   } else {
     ToolSurfaces surfaces(content, vout);

@@ -68,6 +68,7 @@ Effects Session::Create() {
 
 Effects Session::BarMouseDown(int x) {
   Effects effects;
+  link_.Left();
   caption_ = state_.VersionText;
   state_.DesignShown = false;
   state_.DesignCalculated = false;
@@ -118,6 +119,7 @@ void Session::OpenDesignPage(int mode, Effects& effects) {
   SetPanel(view);
   caption_ = view.caption;
   state_.DesignShown = true;
+  link_.DesignPageOpened(mode);
   effects.repaint_vout = true;
 }
 
@@ -183,6 +185,7 @@ Effects Session::CalculateClick() {
   Effects effects;
   Workspace ws = Work(effects);
   const bool ok = Calculate(ws);
+  if (ok) link_.Calculated(state_);
   return DesignRedrawn(std::move(effects), ok);
 }
 
@@ -190,7 +193,14 @@ Effects Session::ArrowsMouseDown(int x, int width) {
   Effects effects;
   Workspace ws = Work(effects);
   const double r = width > 0 ? static_cast<double>(x) / width : 0.0;
+  const LinkCapStep before{state_.CapStepIndex, state_.CapDecade};
   const bool ok = ArrowClick(ws, r, step_c1_);
+  // A C1 step always moves the step (a search after it moves the decade on).
+  if (ok && LinkCapStep{state_.CapStepIndex, state_.CapDecade} != before) {
+    link_.Calculated(state_);
+  } else if (ok) {
+    link_.Snapshot(state_);
+  }
   return DesignRedrawn(std::move(effects), ok);
 }
 
@@ -213,6 +223,7 @@ Effects Session::ComponentsStored() {
   Effects effects;
   Workspace ws = Work(effects);
   RecalcFromComponents(ws);
+  link_.ComponentsStored();
   return DesignRedrawn(std::move(effects), true);
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "draw/Canvas.h"
 #include "draw/Design.h"
 #include "draw/DrawState.h"
+#include "window/DesignLink.h"
 #include "window/Places.h"
 #include "window/Terms.h"
 
@@ -122,6 +124,15 @@ class Session {
   // the menu's entry; the effects are the two clicks'. The title page is the one Create shows.
   Effects Open(const Route& route);
 
+  // Design links (SessionLink.cpp): the design shown as a link, with the Simulation view's choices
+  // while it is open; and a link's design set up through this session's events, or, for a link
+  // that cannot be used, its one sentence and the title page.
+  DesignLink CurrentLink(const std::optional<LinkSimulation>& simulation = std::nullopt) const {
+    return link_.Link(state_, simulation);
+  }
+  Effects OpenLink(std::string_view text);
+  Effects OpenLink(const DesignLink& link);
+
  private:
   // The engine's view of the images, reporting into `effects`.
   Workspace Work(Effects& effects);
@@ -136,6 +147,10 @@ class Session {
   bool step_c1_ = true;
   Pointer pointer_ = Pointer::Arrow;
   AdjustView adjust_;
+  LinkRecord link_;
+
+  Effects ShowTitlePage();
+  bool StoreLinkValue(const char* name, double value, Effects& effects);
 };
 
 }  // namespace t555::window

@@ -17,6 +17,7 @@
 #include "draw/Design.h"
 #include "draw/Pages.h"
 #include "raster/Faces.h"
+#include "window/DesignLink.h"
 #include "window/NumEditKeys.h"
 #include "window/PanelLayout.h"
 #include "window/Places.h"
@@ -284,6 +285,47 @@ class Page : private window::Surfaces {
     return Report(session_.ComponentsStored());
   }
 
+  // --- design links ---
+
+  // The link of the design shown, with the Simulation view's choices while the view is open.
+  std::string DesignLink(bool simulation_open) const {
+    std::optional<window::LinkSimulation> simulation;
+    if (simulation_open) simulation = window::LinkSimulation{sim_.Model(), sim_.Vcc()};
+    return window::EncodeDesignLink(session_.CurrentLink(simulation));
+  }
+  // The design of link `text` set up, or its refusal and the title page: what that did, with the
+  // Simulation view's choices ({ model, vcc }) when the link opens the view, else null.
+  val OpenLink(const std::string& text) {
+    const window::DecodedLink decoded = window::DecodeDesignLink(text);
+    val effects = Report(decoded.ok() ? session_.OpenLink(decoded.link) : session_.OpenLink(text));
+    val simulation = val::null();
+    if (decoded.ok() && decoded.link.simulation && Simulable()) {
+      simulation = val::object();
+      simulation.set("model", std::string(sim::ModelName(decoded.link.simulation->model)));
+      simulation.set("vcc", decoded.link.simulation->vcc);
+    }
+    effects.set("simulation", simulation);
+    return effects;
+  }
+  // The design's values as the session holds them (for the tests).
+  val DesignFigures() const {
+    const DesignState& state = session_.State();
+    val out = val::object();
+    out.set("mode", state.DesignMode);
+    out.set("c1", state.C1);
+    out.set("r1", state.R1);
+    out.set("r2", state.R2);
+    out.set("highTime", state.HighTime);
+    out.set("lowTime", state.LowTime);
+    out.set("capStepIndex", state.CapStepIndex);
+    out.set("capDecade", state.CapDecade);
+    out.set("timerKind", static_cast<int>(state.TimerKind));
+    out.set("field1", state.InputText1);
+    out.set("field2", state.InputText2);
+    out.set("calculated", state.DesignShown && state.DesignCalculated);
+    return out;
+  }
+
   // A canvas by the name the page gives it.
   WebCanvas* Surface(const std::string& name) {
     if (name == "bar") return &bar_;
@@ -499,5 +541,8 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("simulable", &Page::Simulable)
       .function("simulation", &Page::Simulation, emscripten::allow_raw_pointers())
       .function("simulateDesign", &Page::SimulateDesign)
-      .function("applyResistors", &Page::ApplyResistors);
+      .function("applyResistors", &Page::ApplyResistors)
+      .function("designLink", &Page::DesignLink)
+      .function("openLink", &Page::OpenLink)
+      .function("designFigures", &Page::DesignFigures);
 }

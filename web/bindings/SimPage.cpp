@@ -117,6 +117,10 @@ struct SimPage::Task {
 };
 
 SimPage::SimPage(GlyphSource& glyphs, double ratio) : plot_(glyphs, ratio) {}
+
+sim::TimerModel SimPage::Model() const {
+  return sim::ParseModel(session_.View().model.chosen).value_or(sim::TimerModel::Bipolar);
+}
 SimPage::~SimPage() = default;
 
 void SimPage::Handle(const window::SimEffects& effects) {

@@ -26,6 +26,9 @@ class SimPage {
   // The design of the main window (none: nothing to simulate) and the timer it draws: simulated
   // at once.
   void SetDesign(const std::optional<sim::SimRequest>& design, int timer_kind);
+  // The view's timer and supply as a design link carries them.
+  sim::TimerModel Model() const;
+  double Vcc() const { return session_.PlotSupply(); }
 
   // The view's events; each answers the view (see View). `field` names a choice: "model",
   // "supply", "series", "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".

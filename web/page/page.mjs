@@ -4,6 +4,7 @@
 import createTimer555 from './timer555.mjs';
 import { Glyphs } from './glyphs.mjs';
 import { SimulationView } from './simulation.mjs';
+import { Links } from './link.mjs';
 
 // The page's elements by id, each looked up once.
 const elements = new Map();
@@ -133,6 +134,7 @@ class Shell {
     if (effects.open === 'componentValue') await this.componentValue();
     if (effects.open === 'terms') await this.terms();
     if (effects.close) this.close();
+    this.links?.follow();
   }
 
   // Events are handled one after the other: a message box holds the next one back.
@@ -454,6 +456,9 @@ async function Start() {
   if (first.open !== 'terms') for (const { x, y } of presses) pressWindow(x, y);
   root.dataset.ready = '1';
   await shell.busy;
+  // The address's design, once the terms are settled; from then on the address follows the design.
+  shell.links = new Links(shell);
+  await shell.links.start();
 }
 
 if ('serviceWorker' in navigator) {

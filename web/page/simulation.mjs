@@ -205,6 +205,26 @@ export class SimulationView {
     if (!wasOpen) this.designChanged();
   }
 
+  // A design link's choices ({ model, supply }), taken as the user's would be: the view opens with
+  // them, or simulates again with them when it is open.
+  takeChoices(choices) {
+    const action = () => {
+      let view = this.sim.view();
+      for (const [id, name] of kChoices) {
+        if (!(name in choices)) continue;
+        $(id).value = choices[name];
+        view = this.sim.choose(name, $(id).value);
+      }
+      return view;
+    };
+    if (this.open) {
+      this.start(action);
+    } else {
+      action();
+      this.show();
+    }
+  }
+
   // A batch of a search or a spread may take the simulator for many seconds: the run that
   // replaces it, or the closing of the view, ends the worker instead of waiting.
   stopBatches() {

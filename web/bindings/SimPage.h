@@ -27,8 +27,9 @@ class SimPage {
   // at once.
   void SetDesign(const std::optional<sim::SimRequest>& design, int timer_kind);
 
-  // The view's events; each answers the view (see View). `field` names a choice: "model",
-  // "supply", "series", "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".
+  // The view's events; each answers the view (see View), with `replaced` true when the run going
+  // on was ended or another started. `field` names a choice: "model", "supply", "series",
+  // "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".
   emscripten::val Choose(const std::string& field, const std::string& text);
   emscripten::val Compensate();
   emscripten::val StandardParts();

@@ -83,6 +83,8 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
       "Uniform within the tolerance, or normal with the tolerance as three standard deviations"));
   seed_edit_ = new QLineEdit(Text(view.seed.text), this);
   seed_edit_->setToolTip(QStringLiteral("The same seed draws the same values"));
+  seed_edit_->setMinimumWidth(seed_edit_->fontMetrics().horizontalAdvance(QStringLiteral("0")) *
+                              10);
   accept_box_ = NumberBox(view.accept, " %", this);
   accept_box_->setToolTip(QStringLiteral("The band around the request that counts as accepted"));
   standard_button_ = new QPushButton(QStringLiteral("Standard parts"), this);

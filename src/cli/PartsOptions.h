@@ -19,11 +19,12 @@ namespace t555::cli {
 struct PartsArgs {
   std::optional<Series> series;       // --parts: search the standard pair of this series
   std::optional<std::size_t> spread;  // --spread: the number of samples
-  double r_tolerance_percent = 5.0;
-  double c_tolerance_percent = 10.0;
-  sim::Distribution distribution = sim::Distribution::Uniform;
+  // The spread's own defaults, which the Simulation view shows too.
+  double r_tolerance_percent = sim::SpreadSettings{}.r_tolerance_percent;
+  double c_tolerance_percent = sim::SpreadSettings{}.c_tolerance_percent;
+  sim::Distribution distribution = sim::SpreadSettings{}.distribution;
   std::uint64_t seed = sim::SpreadSettings{}.seed;
-  double accept_percent = 5.0;
+  double accept_percent = sim::SpreadSettings{}.accept_percent;
   std::string plot_spread;             // FILE.png or FILE.svg
   std::string bom;                     // FILE.csv
   bool spread_settings_given = false;  // --distribution, --seed or --accept

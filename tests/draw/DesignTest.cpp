@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -590,6 +591,34 @@ TEST_F(DesignTest, AdjustmentThatLeavesNoTimingIsRefused) {
   // Within range and below half of R1 it is taken.
   EXPECT_TRUE(ApplyAdjust(view, "33", state, ws.report));
   EXPECT_EQ(state.R2, 33000.0);
+}
+
+// The Simulation view's values are the tool's own: stored beyond the dialog's 20 %, but never
+// where they leave no timing; the one-shot keeps its R2.
+TEST_F(DesignTest, ResistorsFromTheSimulationAreStoredWithoutTheTwentyPercentTest) {
+  ChooseMode(2, "1000", "50");
+  ASSERT_TRUE(Calculate(ws));
+  const DesignState calculated = state;
+  EXPECT_TRUE(ApplyResistors(state, calculated.R1 * 0.5, calculated.R2 * 0.5, ws.report));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_EQ(state.R1, calculated.R1 * 0.5);
+  EXPECT_EQ(state.R2, calculated.R2 * 0.5);
+  // R2 at R1 / 2 or above leaves the 50 % circuit no timing: refused, nothing changed; and so is a
+  // value that is not a resistance.
+  const DesignState before = state;
+  for (const double r2 : {state.R1 / 2.0, -1.0, std::nan("")}) {
+    errors.clear();
+    EXPECT_FALSE(ApplyResistors(state, before.R1, r2, ws.report)) << r2;
+    EXPECT_EQ(errors, std::vector<std::string>{"These values give no valid timing."});
+    EXPECT_EQ(state.R1, before.R1);
+    EXPECT_EQ(state.R2, before.R2);
+  }
+
+  ChooseMode(4, "0.001");
+  ASSERT_TRUE(Calculate(ws));
+  const double r2 = state.R2;
+  EXPECT_TRUE(ApplyResistors(state, state.R1 * 0.6, 0.0, ws.report));
+  EXPECT_EQ(state.R2, r2);
 }
 
 TEST_F(DesignTest, SecondVisitOffersTheCalculatedValueAgain) {

@@ -47,8 +47,10 @@ class FakeSimulator {
         return session.SimulationFinished(Simulated(run.request));
       case SimRun::Kind::Compensation: {
         sim::Compensation c;
-        c.status = sim::RunStatus::Ok;
-        c.met = true;
+        c.status = compensation_status;
+        c.message = c.ok() ? "" : "The simulator could not be started.";
+        c.met = compensation_met;
+        c.closest = !compensation_met;
         c.r1 = run.request.r1 / kSlow;
         c.r2 = run.request.r2 / kSlow;
         c.c1 = run.request.c1;
@@ -89,6 +91,8 @@ class FakeSimulator {
   }
 
   std::vector<SimRun> runs;
+  sim::RunStatus compensation_status = sim::RunStatus::Ok;
+  bool compensation_met = true;  // else the closest values
 };
 
 class SimulationSessionTest : public ::testing::Test {
@@ -192,6 +196,25 @@ TEST_F(SimulationSessionTest, StandardPartsCompensateFirstThenSearchFromTheCompe
   EXPECT_EQ(fake.runs[3].kind, SimRun::Kind::StandardParts);
   EXPECT_EQ(fake.runs[3].series, Series::E96);
   EXPECT_DOUBLE_EQ(fake.runs[3].request.r1, session.Compensated()->r1);
+}
+
+TEST_F(SimulationSessionTest, AnUnmetCompensationStartsTheSearchFromItsClosestValuesAFailedOneNot) {
+  fake.compensation_met = false;
+  Open();
+  Press(session.StandardParts());
+  ASSERT_EQ(fake.runs.size(), 3u);
+  EXPECT_EQ(fake.runs[2].kind, SimRun::Kind::StandardParts);
+  EXPECT_DOUBLE_EQ(fake.runs[2].request.r1, session.Compensated()->r1);
+  EXPECT_FALSE(session.View().apply.enabled) << "values that miss the request are not applied";
+
+  SimulationSession failing;
+  fake.compensation_status = sim::RunStatus::Failed;
+  fake.Drive(failing, failing.SetDesign(Design(), 0));
+  fake.Drive(failing, failing.StandardParts());
+  EXPECT_EQ(fake.runs.back().kind, SimRun::Kind::Compensation) << "no search after it";
+  EXPECT_EQ(failing.View().parts_text, "The simulator could not be started.");
+  EXPECT_EQ(failing.View().task, "");
+  EXPECT_TRUE(failing.View().standard.enabled);
 }
 
 TEST_F(SimulationSessionTest, SpreadAndPartsListTakeTheCircuitAsBuiltAndTheViewNamesIt) {

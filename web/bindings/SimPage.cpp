@@ -158,7 +158,10 @@ void SimPage::Conclude() {
 
 val SimPage::Answer(const window::SimEffects& effects) {
   Handle(effects);
-  return View();
+  val view = View();
+  // The run going on was ended, or another started: the page drives anew.
+  view.set("replaced", effects.cancel || effects.start.has_value());
+  return view;
 }
 
 void SimPage::SetDesign(const std::optional<sim::SimRequest>& design, int timer_kind) {

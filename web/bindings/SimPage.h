@@ -30,8 +30,9 @@ class SimPage {
   sim::TimerModel Model() const;
   double Vcc() const { return session_.PlotSupply(); }
 
-  // The view's events; each answers the view (see View). `field` names a choice: "model",
-  // "supply", "series", "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".
+  // The view's events; each answers the view (see View), with `replaced` true when the run going
+  // on was ended or another started. `field` names a choice: "model", "supply", "series",
+  // "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".
   emscripten::val Choose(const std::string& field, const std::string& text);
   emscripten::val Compensate();
   emscripten::val StandardParts();

@@ -124,9 +124,6 @@ const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series
                   ['sim-r-tolerance', 'rTolerance'], ['sim-c-tolerance', 'cTolerance'],
                   ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
                   ['sim-seed', 'seed'], ['sim-accept', 'accept']];
-// The choices whose change simulates again.
-const kRerun = new Set(['model', 'supply']);
-
 // The buttons and the module's flag and tooltip of each.
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
@@ -167,22 +164,15 @@ export class SimulationView {
   wire() {
     $('sim-close').addEventListener('click', () => this.close());
     for (const [id, name] of kChoices) {
-      $(id).addEventListener('change', () => {
-        const chosen = () => this.sim.choose(name, $(id).value);
-        if (kRerun.has(name)) this.start(chosen);
-        else this.render(chosen(), false);
-      });
+      $(id).addEventListener('change',
+                             () => this.start(() => this.sim.choose(name, $(id).value)));
     }
     $('sim-compensate').addEventListener('click', () => this.start(() => this.sim.compensate()));
     $('sim-apply').addEventListener('click', () => this.apply(this.sim.apply()));
     $('sim-standard').addEventListener('click', () => this.start(() => this.sim.standardParts()));
     $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.applyStandard()));
     $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread()));
-    $('sim-spread-cancel').addEventListener('click', () => {
-      this.generation++;
-      this.stopBatches();
-      this.render(this.sim.cancel());
-    });
+    $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));
     $('sim-parts-list').addEventListener('click', () => {
       const csv = this.sim.partsListCsv();
       if (csv) Download('parts.csv', 'text/csv', csv);
@@ -210,12 +200,14 @@ export class SimulationView {
   takeChoices(choices) {
     const action = () => {
       let view = this.sim.view();
+      let replaced = false;
       for (const [id, name] of kChoices) {
         if (!(name in choices)) continue;
         $(id).value = choices[name];
         view = this.sim.choose(name, $(id).value);
+        replaced ||= Boolean(view.replaced);
       }
-      return view;
+      return { ...view, replaced };
     };
     if (this.open) {
       this.start(action);
@@ -225,10 +217,9 @@ export class SimulationView {
     }
   }
 
-  // A batch of a search or a spread may take the simulator for many seconds: the run that
-  // replaces it, or the closing of the view, ends the worker instead of waiting.
-  stopBatches() {
-    const task = this.sim.view().task;
+  // A batch of a search or a spread may take the simulator for many seconds: when the run it
+  // belongs to ends, the worker ends instead of finishing it.
+  stopBatches(task) {
     if (task === 'spread' || task === 'standard') this.simulator.stop();
   }
 
@@ -236,7 +227,7 @@ export class SimulationView {
     // Nothing runs for a closed view; opening it again simulates the design of that moment.
     this.open = false;
     this.generation++;
-    this.stopBatches();
+    this.stopBatches(this.sim.view().task);
     this.sim.close();
     $('sim-view').hidden = true;
   }
@@ -246,15 +237,22 @@ export class SimulationView {
     if (!this.open) return;
     this.start(() => {
       this.page.simulateDesign();
-      return this.sim.view();
+      return { ...this.sim.view(), replaced: true };
     });
   }
 
-  // Forwards an event that may start a run (replacing the one going on) and drives its runs.
+  // Forwards an event; when the module ended the run going on or started another, the worker
+  // drops what it was doing and the new run is driven.
   start(action) {
-    this.stopBatches();
+    const before = this.sim.view().task;
+    const view = action();
+    if (!view.replaced) {
+      this.render(view, false);
+      return;
+    }
+    this.stopBatches(before);
     const generation = ++this.generation;
-    this.render(action());
+    this.render(view);
     this.drive(generation);
   }
 

@@ -239,6 +239,11 @@ describe('the Simulation view', () => {
     assert.ok(pair, text);
     const ohms = (number, k) => Number(number) * (k ? 1000 : 1);
     const [r1, r2] = [ohms(pair[1], pair[2]), ohms(pair[3], pair[4])];
+    // The native tool's session finds the same pair for the same design and choices.
+    const native = nativeSimulation(['--mode', '1', '--frequency', '1000', '--duty', '75',
+                                     '--model', 'bipolar', '--vcc', '9', '--parts', 'E24'])
+      .standard_parts;
+    assert.deepEqual([native.r1, native.r2], [r1, r2]);
     assert.equal(await page.isEnabled('#sim-standard-apply'), true);
     await page.click('#sim-standard-apply');
     await page.waitForFunction((want) => {

@@ -331,7 +331,8 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design, std::optional<in
 void AddDesignCommand(CLI::App& app, CommandLine& line) {
   CLI::App* design = app.add_subcommand("design", kDesignAbout);
   AddHelpFlag(*design, "");
-  AddDesignOptions(*design, line.design);
+  AddDesignOptions(*design, line.design, &line.design.hand_off.timer_kind);
+  AddHandOffOptions(*design, line.design.hand_off);
   AddValue(
       *design, "--tolerance", "R=P%,C=P%",
       "component tolerances for the worst case (default R=1%,C=10%)",
@@ -365,6 +366,7 @@ void AddDesignCommand(CLI::App& app, CommandLine& line) {
       throw UsageError("--batch reads every request from its lines; give no other design option");
     }
     if (!line.design.batch) Check(CheckCombination(line));
+    Check(CheckHandOffOptions(line.design, nullptr));
   });
 }
 
@@ -412,7 +414,8 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   CLI::App* simulate = app.add_subcommand("simulate", kSimulateAbout);
   AddHelpFlag(*simulate, "");
   // Listed once, under `design`; the description of `simulate` names them.
-  AddDesignOptions(*simulate, line.design, nullptr, false);
+  AddDesignOptions(*simulate, line.design, &line.design.hand_off.timer_kind, false);
+  AddHandOffOptions(*simulate, line.design.hand_off);
   SimulateArgs& args = line.simulate;
   AddValue(*simulate, "--model", "MODEL",
            "the timer model: ideal (the formulas' timer), bipolar (the default) or cmos; each "
@@ -463,6 +466,7 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Simulate;
     Check(CheckCombination(line));
     Check(CheckPartsOptions(line.simulate.parts));
+    Check(CheckHandOffOptions(line.design, &line.simulate.parts));
   });
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/HandOffOptions.h"
 #include "cli/PartsOptions.h"
 #include "sim/Model.h"
 
@@ -80,6 +81,7 @@ struct DesignOptions {
   bool json = false;
   // Requests read one per line from this file ("-": standard input) instead of the options.
   std::optional<std::string> batch;
+  HandOffArgs hand_off;  // --kicad, --footprints, --timer
 
   // Any input given: the design is calculated, not only drawn.
   bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }

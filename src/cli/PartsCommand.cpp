@@ -30,17 +30,6 @@ sim::SimRequest BuiltRequest(const sim::SimRequest& request,
   return built;
 }
 
-int WriteBom(const std::string& path, const sim::SimRequest& built, const PartsArgs& args,
-             std::ostream& err) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << sim::PartsListCsv(sim::BuildPartsList(
-      sim::PartsListInputOf(built, 0, args.r_tolerance_percent, args.c_tolerance_percent)));
-  file.close();
-  if (file) return 0;
-  err << "timer555-cli: cannot write '" << path << "'\n";
-  return 2;
-}
-
 // "Spread: 120 of 200 samples" on one line that keeps being rewritten, on a terminal only.
 std::function<void(std::size_t, std::size_t)> ProgressLine(std::ostream& err) {
   if (isatty(STDERR_FILENO) == 0) return {};
@@ -191,6 +180,7 @@ PartsOutcome RunParts(const PartsArgs& args, const sim::SimRequest& request,
     }
   }
   const sim::SimRequest built = BuiltRequest(request, compensation, outcome.standard);
+  outcome.built = built;
   if (args.spread) {
     outcome.spread = sim::RunSpread(built, args.Settings(), run, ProgressLine(err));
     if (!outcome.spread->ok()) {
@@ -209,7 +199,6 @@ PartsOutcome RunParts(const PartsArgs& args, const sim::SimRequest& request,
         WritePicture(args.plot_spread, kSpreadPlotWidth, kSpreadPlotHeight, paint, err);
     if (outcome.status != 0) return outcome;
   }
-  if (!args.bom.empty()) outcome.status = WriteBom(args.bom, built, args, err);
   return outcome;
 }
 

@@ -20,7 +20,8 @@ inline constexpr int kSpreadPlotHeight = 450;
 struct PartsOutcome {
   std::optional<sim::StandardParts> standard;
   std::optional<sim::SpreadResult> spread;
-  int status = 0;  // the exit status when not 0: 2 for a file, 3 for a simulation
+  sim::SimRequest built;  // the circuit as it would be built, for its BOM and schematic
+  int status = 0;         // the exit status when not 0: 2 for a file, 3 for a simulation
 };
 
 // Runs what the options ask for on `request` (the design, with what was asked for), after the

@@ -72,6 +72,7 @@ constexpr const char* kAbout =
 Commands:
   timer555-cli design --mode MODE [--frequency TEXT] [--duty TEXT] [--pulse TEXT]
                       [--c1 VALUE] [--set NAME=TEXT]... [--tolerance R=1%,C=10%] [--json]
+                      [--kicad FILE.kicad_sch] [--footprints tht|smd] [--timer 555|556a|556b]
   timer555-cli design --batch FILE|-
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--text-boxes FILE.json] [--timer 555|556a|556b]
@@ -80,6 +81,8 @@ Commands:
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
                       [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
+                      [--bom-format parts|kicad|jlcpcb] [--kicad FILE.kicad_sch]
+                      [--footprints tht|smd] [--timer 555|556a|556b]
   timer555-cli list
   timer555-cli --help
 

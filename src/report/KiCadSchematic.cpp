@@ -196,7 +196,8 @@ constexpr TimerPinNumbers k556Pins[] = {{"1", "2", "6", "5", "3", "4"},
 
 void AddTimerPins(LibSymbol& s, const TimerPinNumbers& n, const std::string& prefix, int unit) {
   const auto pin = [&](const char* number, const char* name, const char* type, Pt at, int angle) {
-    s.pins.push_back({number, prefix + name, type, at, angle, 5080, unit});
+    const int length = angle == 0 || angle == 180 ? 3810 : 5080;  // the body is 17.78 mm wide
+    s.pins.push_back({number, prefix + name, type, at, angle, length, unit});
   };
   pin(n.dis, "DISCH", "open_collector", kDisAt, 0);
   pin(n.thr, "THRES", "input", kThrAt, 0);
@@ -213,7 +214,7 @@ LibSymbol Timer(bool dual) {
               true,
               true,
               dual ? 2 : 1,
-              Rect({-7620, -15240}, {7620, 20320}, "background"),
+              Rect({-8890, -15240}, {8890, 20320}, "background"),
               {},
               {}};
   const int common = dual ? 0 : 1;
@@ -631,7 +632,7 @@ class Circuit {
     const BoardPart& ic = PartOf("IC1");
     const int used = in.timer_kind == 3 ? 2 : 1;
     Placed& p =
-        sheet_.Part(sym_.timer, ic, kTimerAt, 0, 1, {kTimerAt.x + 8890, kTimerAt.y - 22860});
+        sheet_.Part(sym_.timer, ic, kTimerAt, 0, 1, {kTimerAt.x + 10160, kTimerAt.y - 22860});
     p.unit = used;
     if (!in.timer_part_number.empty())
       p.fields.push_back({"Part number", in.timer_part_number, kTimerAt});
@@ -643,7 +644,7 @@ class Circuit {
   // so it never switches; its output, discharge and control pins stay open.
   void UnusedHalf(const BoardPart& ic, int unit) {
     const Pt at{kTimerAt.x + 96520, kTimerAt.y};
-    Placed& p = sheet_.Part(sym_.timer, ic, at, 0, 1, {at.x + 8890, at.y - 22860});
+    Placed& p = sheet_.Part(sym_.timer, ic, at, 0, 1, {at.x + 10160, at.y - 22860});
     p.unit = unit;
     const TimerPinNumbers& n = k556Pins[unit - 1];
     const auto pin = [&](const char* number) { return PinPoint(sym_.timer, number, at, 0); };

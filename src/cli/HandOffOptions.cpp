@@ -45,6 +45,10 @@ std::string CheckHandOffOptions(const DesignOptions& design, const PartsArgs* pa
   }
   const bool board_bom =
       parts && !parts->bom.empty() && parts->bom_format != report::BomFormat::Parts;
+  if (args.timer_kind && args.schematic.empty() && !(parts && !parts->bom.empty())) {
+    return parts ? "--timer belongs to --kicad FILE or --bom FILE.csv"
+                 : "--timer belongs to --kicad FILE";
+  }
   if (args.footprints_given && args.schematic.empty() && !board_bom) {
     return parts ? "--footprints belongs to --kicad FILE or --bom-format kicad|jlcpcb"
                  : "--footprints belongs to --kicad FILE";

@@ -37,6 +37,12 @@ TEST(KiCadCommandTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
       {QStringList(design) << "--footprints"
                            << "smd",
        "--footprints belongs to --kicad FILE"},
+      {QStringList(design) << "--timer"
+                           << "556a",
+       "--timer belongs to --kicad FILE"},
+      {QStringList(simulate) << "--timer"
+                             << "556b",
+       "--timer belongs to --kicad FILE or --bom FILE.csv"},
       {QStringList(design) << "--kicad"
                            << "a.kicad_sch"
                            << "--timer"

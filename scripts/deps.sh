@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when all are there.
+# With --tests also what only the tests use: KiCad with its symbol and footprint libraries, whose
+# own Python module loads the footprints the tool's schematics name.
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,9 @@ packages=(
 )
 # Some builds of the nodejs package carry npm themselves and conflict with Debian's npm package.
 command -v npm >/dev/null || packages+=(npm)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(kicad kicad-symbols kicad-footprints)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@
 # tests that run threads. Fails on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/deps.sh
+./scripts/deps.sh --tests
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 

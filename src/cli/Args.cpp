@@ -74,6 +74,7 @@ constexpr const char* kAbout =
 Commands:
   timer555-cli design --mode MODE [--frequency TEXT] [--duty TEXT] [--pulse TEXT]
                       [--c1 VALUE] [--set NAME=TEXT]... [--tolerance R=1%,C=10%] [--json]
+                      [--kicad FILE.kicad_sch] [--footprints tht|smd] [--timer 555|556a|556b]
   timer555-cli design --batch FILE|-
   timer555-cli design --link URL [--tolerance R=1%,C=10%] [--json]
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
@@ -83,6 +84,8 @@ Commands:
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
                       [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
+                      [--bom-format parts|kicad|jlcpcb] [--kicad FILE.kicad_sch]
+                      [--footprints tht|smd] [--timer 555|556a|556b]
   timer555-cli simulate --link URL [the simulation options]
   timer555-cli list
   timer555-cli --help
@@ -373,7 +376,8 @@ void AddDesignOptions(CLI::App& command, DesignOptions& design, std::optional<in
 void AddDesignCommand(CLI::App& app, CommandLine& line) {
   CLI::App* design = app.add_subcommand("design", kDesignAbout);
   AddHelpFlag(*design, "");
-  AddDesignOptions(*design, line.design);
+  AddDesignOptions(*design, line.design, &line.design.hand_off.timer_kind);
+  AddHandOffOptions(*design, line.design.hand_off);
   AddValue(
       *design, "--tolerance", "R=P%,C=P%",
       "component tolerances for the worst case (default R=1%,C=10%)",
@@ -409,6 +413,7 @@ void AddDesignCommand(CLI::App& app, CommandLine& line) {
       throw UsageError("--batch reads every request from its lines; give no other design option");
     }
     if (!line.design.batch) Check(CheckCombination(line));
+    Check(CheckHandOffOptions(line.design, nullptr));
   });
 }
 
@@ -457,7 +462,8 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   CLI::App* simulate = app.add_subcommand("simulate", kSimulateAbout);
   AddHelpFlag(*simulate, "");
   // Listed once, under `design`; the description of `simulate` names them.
-  AddDesignOptions(*simulate, line.design, nullptr, false);
+  AddDesignOptions(*simulate, line.design, &line.design.hand_off.timer_kind, false);
+  AddHandOffOptions(*simulate, line.design.hand_off);
   SimulateArgs& args = line.simulate;
   AddValue(*simulate, "--model", "MODEL",
            "the timer model: ideal (the formulas' timer), bipolar (the default) or cmos; each "
@@ -520,7 +526,9 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
     Check(SameOutputError({{"--netlist", a.netlist},
                            {"--plot", a.plot},
                            {"--plot-spread", a.parts.plot_spread},
-                           {"--bom", a.parts.bom}}));
+                           {"--bom", a.parts.bom},
+                           {"--kicad", line.design.hand_off.schematic}}));
+    Check(CheckHandOffOptions(line.design, &line.simulate.parts));
   });
 }
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/HandOffOptions.h"
 #include "cli/PartsOptions.h"
 #include "sim/Model.h"
 #include "window/DesignLink.h"
@@ -74,6 +75,7 @@ struct DesignOptions {
   std::optional<std::string> batch;
   // The design of a page's link (--link) in place of every other design option.
   std::optional<window::DesignLink> link;
+  HandOffArgs hand_off;  // --kicad, --footprints, --timer
 
   // Any input given: the design is calculated, not only drawn.
   bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }

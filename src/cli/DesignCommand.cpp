@@ -3,6 +3,7 @@
 #include <ostream>
 #include <utility>
 
+#include "cli/HandOff.h"
 #include "cli/Json.h"
 #include "cli/LinkDesign.h"
 #include "cli/NumberText.h"
@@ -204,6 +205,7 @@ int RunDesignCommand(const DesignOptions& options, std::ostream& out, std::ostre
     err << result.run.error << '\n';
     return 2;
   }
+  if (const int status = WriteDesignHandOff(options, result, err); status != 0) return status;
   const DesignReport& report = result.report;
   for (const std::string& warning : report.warnings) err << warning << '\n';
   out << (options.json ? JsonText(ReportJson(result.state, report))

@@ -15,10 +15,6 @@
 namespace t555::cli {
 namespace {
 
-int WriteBom(const std::string& path, const std::string& csv, std::ostream& err) {
-  return WriteOutputFile(path, csv, err);
-}
-
 // A number as a choice's text, exactly.
 std::string ChoiceText(double value) {
   return CNumber(value, 17);
@@ -235,15 +231,6 @@ PartsOutcome RunParts(const PartsArgs& args, window::SimulationSession& session,
     outcome.status =
         WritePicture(args.plot_spread, kSpreadPlotWidth, kSpreadPlotHeight, paint, err);
     if (outcome.status != 0) return outcome;
-  }
-  if (!args.bom.empty()) {
-    const std::optional<std::string> csv = session.PartsListCsv();
-    if (!csv) {
-      err << session.View().parts_text << '\n';
-      outcome.status = 2;
-      return outcome;
-    }
-    outcome.status = WriteBom(args.bom, *csv, err);
   }
   return outcome;
 }

@@ -147,10 +147,23 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
                   }
                   parts.bom = value;
                 });
+  AddTextOption(
+      simulate, "--bom-format", "FORMAT",
+      "the form of --bom: parts (the parts list, the default), kicad (Reference, Value, "
+      "Footprint, Qty, Description) or jlcpcb (Comment, Designator, Footprint)",
+      [&parts](const std::string& value) {
+        const auto format = report::ParseBomFormat(Lower(value));
+        if (!format) {
+          throw UsageError("--bom-format needs parts, kicad or jlcpcb, not '" + value + "'");
+        }
+        parts.bom_format = *format;
+        parts.bom_format_given = true;
+      });
 }
 
 std::string CheckPartsOptions(const PartsArgs& parts) {
   if (!parts.spread && !parts.plot_spread.empty()) return "--plot-spread needs --spread N";
+  if (parts.bom.empty() && parts.bom_format_given) return "--bom-format belongs to --bom FILE.csv";
   if (!parts.spread && parts.spread_settings_given) {
     return "--distribution, --seed and --accept belong to --spread N";
   }

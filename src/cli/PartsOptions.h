@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/StandardValues.h"
+#include "report/Bom.h"
 #include "sim/Spread.h"
 
 namespace CLI {
@@ -28,6 +29,9 @@ struct PartsArgs {
   std::string plot_spread;             // FILE.png or FILE.svg
   std::string bom;                     // FILE.csv
   bool spread_settings_given = false;  // --distribution, --seed or --accept
+  // --bom-format: the parts list, KiCad's or JLCPCB's columns.
+  report::BomFormat bom_format = report::BomFormat::Parts;
+  bool bom_format_given = false;
 
   sim::SpreadSettings Settings() const;
 };

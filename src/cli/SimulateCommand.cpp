@@ -7,6 +7,7 @@
 
 #include "cli/DesignCommand.h"
 #include "cli/DesignRun.h"
+#include "cli/HandOff.h"
 #include "cli/Json.h"
 #include "cli/NumberText.h"
 #include "cli/PartsCommand.h"
@@ -238,6 +239,11 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   }
   const PartsOutcome parts = RunParts(options.args.parts, session, options.run, err);
   if (parts.status != 0) return parts.status;
+  if (const int status =
+          WriteSimulateHandOff(options.design, options.args.parts, design, parts.built, err);
+      status != 0) {
+    return status;
+  }
   if (!options.args.plot.empty()) {
     const auto paint = [&](Canvas& canvas) {
       sim::PaintSimulationPlot(canvas, Rect{0, 0, kPlotWidth, kPlotHeight}, result.wave,

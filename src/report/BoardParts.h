@@ -1,0 +1,61 @@
+// What a board is built from: the parts of the circuit the design page draws, with their values in
+// KiCad's notation, their stock footprints and the parts list's words. The schematic and the BOMs
+// are written from these, so each names every part the same way.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim/PartsList.h"
+
+namespace t555::report {
+
+enum class FootprintStyle { ThroughHole, SurfaceMount };
+
+// "tht" or "smd".
+std::optional<FootprintStyle> ParseFootprintStyle(std::string_view text);
+
+// Everything a shell hands over to write the schematic or a BOM of one design.
+struct HandOffInput {
+  int mode = 0;              // 1..4 as the design modes
+  int timer_kind = 0;        // 0 a 555, 2 half A of a 556, 3 half B
+  double r1 = 0.0;           // ohm
+  double r2 = 0.0;           // ohm, unused in mode 4
+  double c1 = 0.0;           // F
+  std::string caption;       // the design page's caption
+  std::string request;       // what was asked for, in words
+  std::string tool_version;  // "1.3"
+  std::string date;          // "2027-01-02"
+  // The parts list of the same circuit: its descriptions and tolerances, by designator.
+  std::vector<sim::PartsListEntry> parts;
+  std::string timer_part_number;  // empty: the parts list's "555" or "556"
+  FootprintStyle footprints = FootprintStyle::ThroughHole;
+};
+
+// Empty when the input can be written, else one sentence.
+std::string CheckHandOffInput(const HandOffInput& input);
+
+enum class PartKind { Timer, Resistor, Capacitor, PolarizedCapacitor, Diode, Connector };
+
+struct BoardPart {
+  std::string reference;    // "R1", as the parts list has it; "J1" for the connector
+  std::string value;        // "3k", "9.1k", "100n", "1N4148"
+  std::string footprint;    // "Resistor_THT:R_Axial_DIN0207_L6.3mm_D2.5mm_P10.16mm_Horizontal"
+  std::string description;  // the parts list's words with the tolerance
+  std::string tolerance;    // "5 %", or empty
+  PartKind kind = PartKind::Resistor;
+};
+
+// In the parts list's order, the connector last. The input must pass CheckHandOffInput.
+std::vector<BoardPart> BoardPartsOf(const HandOffInput& input);
+
+// The connector's pins, in order: supply, output, (the one-shot's trigger,) ground.
+std::vector<std::string> ConnectorPins(int mode);
+
+// KiCad's notation: "470", "3k", "9.1k", "1M"; "47p", "10n", "4.7u", "2200u".
+std::string KiCadResistance(double ohms);
+std::string KiCadCapacitance(double farads);
+
+}  // namespace t555::report

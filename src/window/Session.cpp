@@ -77,6 +77,7 @@ Effects Session::Create() {
   caption_ = state_.VersionText;
   DrawNavigationBar(surfaces_.Bar(), state_);
   DrawTitlePage(surfaces_.Content(), state_);
+  shown_ = ShownPage::Title;
   Effects effects;
   effects.repaint_bar = true;
   effects.repaint_content = true;
@@ -93,14 +94,17 @@ Effects Session::BarMouseDown(int x) {
     case NavTarget::Design:
       panel_ = PanelView{};
       ShowDesignMenu(content, state_);
+      shown_ = ShownPage::DesignMenu;
       break;
     case NavTarget::Applications:
       panel_ = PanelView{};
       ShowApplicationsMenu(content, state_);
+      shown_ = ShownPage::ApplicationsMenu;
       break;
     case NavTarget::Data:
       panel_ = PanelView{};
       ShowDataMenu(content, state_);
+      shown_ = ShownPage::DataMenu;
       break;
     case NavTarget::Quit:
       effects.close = true;
@@ -108,6 +112,7 @@ Effects Session::BarMouseDown(int x) {
     case NavTarget::Help:
       panel_ = PanelView{};
       ShowHelpPage(content, state_);
+      shown_ = ShownPage::Help;
       break;
     case NavTarget::None:
       break;
@@ -135,6 +140,7 @@ void Session::OpenDesignPage(int mode, Effects& effects) {
   SetPanel(view);
   caption_ = view.caption;
   state_.DesignShown = true;
+  shown_ = ShownPage::Design;
   effects.repaint_vout = true;
 }
 
@@ -158,6 +164,7 @@ Effects Session::ContentMouseDown(int x, int y) {
       state_.AppNumber = AppNumberAt(x, y, w, h);
       Workspace ws = Work(effects);
       ShowApplicationPage(ws);
+      shown_ = ShownPage::Application;
       caption_ = state_.VersionText;
       state_.CurrentPage = PageNone;
       break;
@@ -166,8 +173,10 @@ Effects Session::ContentMouseDown(int x, int y) {
       // The middle column opens the specifications.
       if (x < w / 2) {
         ShowComponentNotesPage(content, state_);
+        shown_ = ShownPage::ComponentNotes;
       } else {
         ShowSpecificationsPage(content, state_, draw_);
+        shown_ = ShownPage::Specifications;
       }
       caption_ = state_.VersionText;
       state_.CurrentPage = PageNone;

@@ -17,6 +17,7 @@
 #include "draw/Canvas.h"
 #include "draw/Design.h"
 #include "draw/DrawState.h"
+#include "window/PageText.h"
 #include "window/Terms.h"
 
 namespace t555::window {
@@ -116,6 +117,12 @@ class Session {
   // The answer, where the shell has asked and kept the marker itself.
   Effects TermsSettled(bool accepted);
 
+  // For the page's keyboard, assistive text and screens of any resolution (PageText.h): the page
+  // the content area shows, and all of the window's images painted again as they stand, on
+  // canvases the shell has given a new resolution.
+  ShownPage Shown() const { return shown_; }
+  Effects RepaintAll();
+
  private:
   // The engine's view of the images, reporting into `effects`.
   Workspace Work(Effects& effects);
@@ -130,6 +137,7 @@ class Session {
   bool step_c1_ = true;
   Pointer pointer_ = Pointer::Arrow;
   AdjustView adjust_;
+  ShownPage shown_ = ShownPage::Title;
 };
 
 }  // namespace t555::window

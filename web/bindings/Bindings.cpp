@@ -18,6 +18,7 @@
 #include "draw/Pages.h"
 #include "raster/Faces.h"
 #include "window/NumEditKeys.h"
+#include "window/PageText.h"
 #include "window/PanelLayout.h"
 #include "window/Session.h"
 #include "window/Terms.h"
@@ -160,6 +161,35 @@ val ToJs(const std::vector<TextBox>& texts) {
   return array;
 }
 
+std::vector<std::string> Strings(const std::vector<TextBox>& texts) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const TextBox& t : texts) out.push_back(t.text);
+  return out;
+}
+
+val StringsJs(const std::vector<std::string>& strings) {
+  val array = val::array();
+  for (const std::string& s : strings) array.call<void>("push", s);
+  return array;
+}
+
+val ChoicesJs(const std::vector<window::Choice>& choices) {
+  val array = val::array();
+  for (const window::Choice& c : choices) {
+    val choice = val::object();
+    choice.set("name", c.name);
+    choice.set("left", c.rect.Left);
+    choice.set("top", c.rect.Top);
+    choice.set("width", c.rect.Right - c.rect.Left);
+    choice.set("height", c.rect.Bottom - c.rect.Top);
+    choice.set("x", c.press.x);
+    choice.set("y", c.press.y);
+    array.call<void>("push", choice);
+  }
+  return array;
+}
+
 // The page keeps the terms marker (in its local storage): `marker` is a JS object with
 // present() -> bool and keep() -> "" when kept, else the reason it was not.
 class PageTermsMarker : public window::TermsMarker {
@@ -262,6 +292,44 @@ class Page : private window::Surfaces {
   val AnswerTerms(bool agreed, val marker) {
     PageTermsMarker kept(std::move(marker));
     return Report(session_.AnswerTerms(agreed, kept));
+  }
+
+  // --- the page's own duties: the pages as text, the keyboard's choices, a new resolution ---
+
+  // What the window shows as text, with the choices of the content area and of the bar, each
+  // with its rectangle and the point a press on it stands for, in the canvas's pixels.
+  val PageText() const {
+    const window::View view = session_.CurrentView();
+    const window::PageText text = window::DescribePage(
+        session_.State(), {session_.Shown(), view.caption, content_.Width(), content_.Height(),
+                           Strings(content_.Texts()), Strings(vout_.Texts())});
+    val out = val::object();
+    out.set("heading", text.heading);
+    out.set("lines", StringsJs(text.lines));
+    val table = val::array();
+    for (const std::vector<std::string>& row : text.table) table.call<void>("push", StringsJs(row));
+    out.set("table", table);
+    out.set("values", text.values);
+    out.set("choices", ChoicesJs(text.choices));
+    out.set("bar", ChoicesJs(window::BarChoices(session_.State(), bar_.Height())));
+    return out;
+  }
+  val TermsText() const { return StringsJs(window::TermsLines()); }
+  // A step of the arrows by key or button, as a press in the middle of the up or down arrow.
+  val ArrowsStep(bool up) {
+    const int width = arrows_.Width();
+    return Report(session_.ArrowsMouseDown(window::ArrowPressX(up, width), width));
+  }
+  // The window's images painted again as they stand, at new device pixels per canvas pixel: the
+  // bar's and the content area's, and the input panel's and the dialogs' (which a narrow screen
+  // shows at another scale).
+  val SetRatios(double content, double panel) {
+    for (WebCanvas* canvas : {&bar_, &content_}) canvas->SetRatio(content);
+    for (WebCanvas* canvas : {&vout_, &face_, &arrows_, &terms_}) canvas->SetRatio(panel);
+    DrawCalculateFace(face_, session_.State());
+    DrawArrowPicture(arrows_);
+    if (terms_.Width() > 0) window::DrawTerms(terms_);
+    return Report(session_.RepaintAll());
   }
 
   // --- the Simulation view ---
@@ -484,5 +552,9 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("simulable", &Page::Simulable)
       .function("simulation", &Page::Simulation, emscripten::allow_raw_pointers())
       .function("simulateDesign", &Page::SimulateDesign)
-      .function("applyResistors", &Page::ApplyResistors);
+      .function("applyResistors", &Page::ApplyResistors)
+      .function("pageText", &Page::PageText)
+      .function("termsText", &Page::TermsText)
+      .function("arrowsStep", &Page::ArrowsStep)
+      .function("setRatios", &Page::SetRatios);
 }

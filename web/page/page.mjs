@@ -4,6 +4,8 @@
 import createTimer555 from './timer555.mjs';
 import { Glyphs } from './glyphs.mjs';
 import { SimulationView } from './simulation.mjs';
+import { HoldFocusIn, Ratios, ShowPageText, ShowTermsText, ShowVoutButton, WatchResolution,
+         WireKeyboard } from './access.mjs';
 
 // The page's elements by id, each looked up once.
 const elements = new Map();
@@ -53,7 +55,8 @@ const marker = {
 class Shell {
   constructor(module) {
     this.module = module;
-    this.ratio = Math.max(1, window.devicePixelRatio || 1);
+    // The bar's and content area's ratio, and the input panel's (another on a narrow screen).
+    [this.ratio, this.panelRatio] = Ratios();
     this.glyphs = new Glyphs(module.faceSubstitutes());
     this.page = new module.Page(this.glyphs, this.ratio);
     this.closed = false;
@@ -130,6 +133,7 @@ class Shell {
     if (effects.repaintBar) this.show('bar');
     if (effects.repaintContent) this.show('content');
     if (effects.repaintVout) this.show('vout');
+    if (effects.repaintContent || effects.repaintVout || effects.view) ShowPageText(this.page);
     if (effects.open === 'componentValue') await this.componentValue();
     if (effects.open === 'terms') await this.terms();
     if (effects.close) this.close();
@@ -153,6 +157,7 @@ class Shell {
     vout.classList.toggle('simulable', simulable);
     const title = simulable ? kSimulateTooltip : '';
     if (vout.getAttribute('title') !== title) vout.title = title;
+    ShowVoutButton(simulable);
     if (effects.designChanged) this.simulation?.designChanged();
   }
 
@@ -164,7 +169,10 @@ class Shell {
     const set = (element, property, value) => {
       if (element[property] !== value) element[property] = value;
     };
+    const panelWasHidden = $('gb1').hidden;
     for (const id of ['gb1', 'gb2', 'gb3']) set($(id), 'hidden', !panel.visible);
+    // A narrow screen lays the panel out under the content area.
+    if (panelWasHidden === panel.visible) self.timer555FitWidth?.();
     set($('label1'), 'textContent', panel.label1);
     set($('label4'), 'textContent', panel.unitLabel);
     $('label2').classList.toggle('disabled', !panel.dutyLabelsEnabled);
@@ -185,10 +193,12 @@ class Shell {
   async modal(dialog, focus, settle) {
     const before = document.activeElement;
     dialog.hidden = false;
+    const release = HoldFocusIn(dialog);
     focus.focus();
     try {
       return await settle;
     } finally {
+      release();
       dialog.hidden = true;
       if (before instanceof HTMLElement && !this.closed) before.focus();
     }
@@ -247,6 +257,7 @@ class Shell {
   async terms() {
     this.page.paintTerms(kTermsText.width, kTermsText.height);
     this.show('terms', $('terms-text'));
+    ShowTermsText(this.page);
     // Escape closes the dialog, which counts as declining.
     const agreed = await this.modal($('terms'), $('terms-agree'), new Promise((resolve) => {
       $('terms-agree').addEventListener('click', () => resolve(true), { once: true });
@@ -370,6 +381,7 @@ function Wire(shell) {
   FilterKeys(shell, field1, panel(field1));
   FilterKeys(shell, field2, panel(field2));
   FilterKeys(shell, $('value-input'), () => $('value-ok'));
+  WireKeyboard(shell, forward);
 
   return (x, y) => {
     for (const [name, press] of [['bar', pressBar], ['content', pressContent]]) {
@@ -396,6 +408,20 @@ function PlaceControls(layout) {
     if (place.width > 0) element.style.width = `${place.width}px`;
     if (place.height > 0) element.style.height = `${place.height}px`;
   }
+}
+
+// The images at the resolution of the screen and the window's scale, now and after every change.
+function AnyScreen(shell) {
+  const repaint = (content, panel) => {
+    const effects = shell.page.setRatios(content, panel);
+    shell.show('calculate');
+    shell.show('arrows');
+    if (!$('terms').hidden) shell.show('terms', $('terms-text'));
+    return effects;
+  };
+  const ratios = [shell.ratio, shell.panelRatio];
+  if (ratios[1] !== ratios[0]) shell.forward(() => repaint(ratios[0], ratios[1]));
+  WatchResolution(shell, ratios, repaint);
 }
 
 // The module, on the WebAssembly the page's head began compiling; or fetched and compiled by the
@@ -443,6 +469,7 @@ async function Start() {
   shell.show('calculate');
   shell.show('arrows');
   await shell.apply(created);
+  AnyScreen(shell);
   // The window is painted over the first frame's picture, which has served.
   $('first-frame')?.remove();
   // The first showing: the terms, unless agreed to before. Presses made on the first frame are

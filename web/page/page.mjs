@@ -133,7 +133,7 @@ class Shell {
     if (effects.repaintBar) this.show('bar');
     if (effects.repaintContent) this.show('content');
     if (effects.repaintVout) this.show('vout');
-    if (effects.repaintContent || effects.repaintVout || effects.view) ShowPageText(this.page);
+    if (effects.repaintContent || effects.repaintVout) ShowPageText(this.page);
     if (effects.open === 'componentValue') await this.componentValue();
     if (effects.open === 'terms') await this.terms();
     if (effects.close) this.close();

@@ -193,6 +193,7 @@ class Shell {
   async modal(dialog, focus, settle) {
     const before = document.activeElement;
     dialog.hidden = false;
+    self.timer555FitWidth?.();
     const release = HoldFocusIn(dialog);
     focus.focus();
     try {
@@ -200,6 +201,7 @@ class Shell {
     } finally {
       release();
       dialog.hidden = true;
+      self.timer555FitWidth?.();
       if (before instanceof HTMLElement && !this.closed) before.focus();
     }
   }

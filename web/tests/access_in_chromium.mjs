@@ -305,8 +305,15 @@ describe('any screen', () => {
   });
 
   test('at 390 x 844 the content area and the input panel stack at the full width', async () => {
-    const page = await open({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                              hasTouch: true, isMobile: true });
+    const page = await open({ agree: false, viewport: { width: 390, height: 844 },
+                              deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+    // The terms first, whole on the screen.
+    const terms = await page.locator('#terms .legal').boundingBox();
+    assert.ok(terms.x >= 0 && terms.y >= 0 && terms.x + terms.width <= 390 &&
+              terms.y + terms.height <= 844, JSON.stringify(terms));
+    assert.ok((await smallestText(page)).smallest >= 12);
+    await page.tap('#terms-agree');
+    await whenReady(page);
     await calculated(page);
     const shown = await layout(page);
     assert.ok(Math.abs(shown.window.width - 390) < 1, JSON.stringify(shown.window));

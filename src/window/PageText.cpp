@@ -123,6 +123,12 @@ std::vector<std::vector<std::string>> SpecificationsTable(const std::vector<std:
   return table;
 }
 
+// The menus and help are headed by the bar's word that opens them.
+std::string BarWord(const DesignState& state, std::size_t index) {
+  const std::vector<NavigationEntry> entries = NavigationEntries(state);
+  return index < entries.size() ? entries[index].word : "";
+}
+
 std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   for (const std::string& line : lines) {
@@ -147,19 +153,19 @@ PageText DescribePage(const DesignState& state, const PageTextInput& in) {
       }
       break;
     case ShownPage::DesignMenu:
-      text.heading = "Design";
+      text.heading = BarWord(state, 0);
       text.choices = DesignMenuChoices(in.width, in.height);
       break;
     case ShownPage::ApplicationsMenu:
-      text.heading = "Applications";
+      text.heading = BarWord(state, 1);
       text.choices = ApplicationChoices(in.width, in.height);
       break;
     case ShownPage::DataMenu:
-      text.heading = "Data";
+      text.heading = BarWord(state, 2);
       text.choices = DataMenuChoices(in.width, in.height);
       break;
     case ShownPage::Help:
-      text.heading = "Help";
+      text.heading = BarWord(state, 4);
       text.lines = NonEmpty(in.content_texts);
       break;
     case ShownPage::Design:

@@ -9,6 +9,7 @@ const $ = (id) => document.getElementById(id);
 // Buttons in `container` for `choices`, each over its place on the image; buttons are kept and
 // renamed in place, so the focus stays where it was.
 function ShowChoices(container, choices) {
+  if (!Changed(container, choices)) return;
   const buttons = [...container.children];
   choices.forEach((choice, i) => {
     let button = buttons[i];
@@ -28,7 +29,18 @@ function ShowChoices(container, choices) {
   for (const extra of buttons.slice(choices.length)) extra.remove();
 }
 
+// What each container was last given, so that an unchanged text is not written again (each write
+// costs the browser a new style and layout before its next frame).
+const shown = new WeakMap();
+function Changed(container, value) {
+  const key = JSON.stringify(value);
+  if (shown.get(container) === key) return false;
+  shown.set(container, key);
+  return true;
+}
+
 function Paragraphs(container, lines) {
+  if (!Changed(container, lines)) return;
   container.replaceChildren(...lines.map((line) => {
     const p = document.createElement('p');
     p.textContent = line;
@@ -37,6 +49,7 @@ function Paragraphs(container, lines) {
 }
 
 function Table(table, caption, rows) {
+  if (!Changed(table, [caption, rows])) return;
   table.hidden = rows.length === 0;
   if (rows.length === 0) {
     table.replaceChildren();

@@ -136,13 +136,14 @@ function PressKeys(element) {
 }
 
 // After a choice opened another page: the focus on its first choice, else on the input panel's
-// first field, else on the page itself.
+// first field, else where it is (a word of the bar), else, when the choice pressed has gone, on
+// the page itself.
 function FocusNewPage(before, after) {
   if (before === after) return;
   const first = $('page-choices').querySelector('button');
   if (first) first.focus();
   else if (!$('gb1').hidden) $('field1').focus();
-  else $('page').focus();
+  else if (!document.activeElement || document.activeElement === document.body) $('page').focus();
 }
 
 // The bar's words, the content area's choices, Calculate, the arrows and the Vout panel from the

@@ -237,6 +237,13 @@ describe('the page for everyone', () => {
                  'Vcc4.5 - 182 - 18V');
     await openMenu(page, 'Help');
     assert.ok((await page.locator('#page-lines p').count()) >= 10);
+    // From the keyboard: an application chosen, the focus on its page; Help, the focus stays on
+    // the bar's word.
+    await choose(page, 'Applications');
+    await choose(page, 'Frequency divider');
+    assert.equal(await focused(page), 'page');
+    await choose(page, 'Help');
+    assert.equal(await focused(page), 'Help');
     await page.context().close();
   });
 });

@@ -335,6 +335,7 @@ describe('any screen', () => {
     const { smallest, where } = await smallestText(page);
     assert.ok(smallest >= 12, `"${where}" at ${smallest} px`);
     assertCrisp(shown);
+    assert.deepEqual(await violations(page), [], 'the design on the phone');
     // A finger on the arrows steps C1.
     await page.tap('#arrow-up');
     await page.waitForFunction(() => document.querySelector('#page-values').textContent.includes('C1 120nF'));

@@ -211,14 +211,16 @@ val PlaceJs(const Rect& r);
 
 class Page : private window::Surfaces {
  public:
-  Page(val glyphs, double ratio)
+  // `ratio` device pixels per canvas pixel for the bar and the content area, `panel_ratio` for the
+  // input panel's images and the terms (a narrow screen shows them at another scale).
+  Page(val glyphs, double ratio, double panel_ratio)
       : glyphs_(std::move(glyphs)),
         bar_(glyphs_, ratio),
         content_(glyphs_, ratio),
-        vout_(glyphs_, ratio),
-        face_(glyphs_, ratio),
-        arrows_(glyphs_, ratio),
-        terms_(glyphs_, ratio),
+        vout_(glyphs_, panel_ratio),
+        face_(glyphs_, panel_ratio),
+        arrows_(glyphs_, panel_ratio),
+        terms_(glyphs_, panel_ratio),
         sim_(glyphs_, ratio) {}
 
   // The creation step, on the window's sizes: the bar takes 12 % of the client height.
@@ -527,7 +529,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
   emscripten::function("panelLayout", &t555::web::PanelLayoutJs);
   emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
   emscripten::class_<Page>("Page")
-      .constructor<emscripten::val, double>()
+      .constructor<emscripten::val, double, double>()
       .function("create", &Page::Create)
       .function("paintCalculateFace", &Page::PaintCalculateFace)
       .function("paintArrows", &Page::PaintArrows)

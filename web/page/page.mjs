@@ -58,7 +58,7 @@ class Shell {
     // The bar's and content area's ratio, and the input panel's (another on a narrow screen).
     [this.ratio, this.panelRatio] = Ratios();
     this.glyphs = new Glyphs(module.faceSubstitutes());
-    this.page = new module.Page(this.glyphs, this.ratio);
+    this.page = new module.Page(this.glyphs, this.ratio, this.panelRatio);
     this.closed = false;
     this.busy = Promise.resolve();
     this.sizes = new Map();  // canvas name -> {width, height} as last shown
@@ -412,7 +412,8 @@ function PlaceControls(layout) {
   }
 }
 
-// The images at the resolution of the screen and the window's scale, now and after every change.
+// The images painted again at the resolution of the screen and the window's scale after every
+// change of them.
 function AnyScreen(shell) {
   const repaint = (content, panel) => {
     const effects = shell.page.setRatios(content, panel);
@@ -421,9 +422,7 @@ function AnyScreen(shell) {
     if (!$('terms').hidden) shell.show('terms', $('terms-text'));
     return effects;
   };
-  const ratios = [shell.ratio, shell.panelRatio];
-  if (ratios[1] !== ratios[0]) shell.forward(() => repaint(ratios[0], ratios[1]));
-  WatchResolution(shell, ratios, repaint);
+  WatchResolution(shell, [shell.ratio, shell.panelRatio], repaint);
 }
 
 // The module, on the WebAssembly the page's head began compiling; or fetched and compiled by the

@@ -1,5 +1,6 @@
 #include "window/PageText.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -10,6 +11,8 @@
 
 namespace t555::window {
 namespace {
+
+constexpr std::size_t kTitleWordCount = 3;
 
 Point Centre(const Rect& r) {
   return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
@@ -142,16 +145,14 @@ std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
 PageText DescribePage(const DesignState& state, const PageTextInput& in) {
   PageText text;
   switch (in.shown) {
-    case ShownPage::Title:
-      text.heading = Joined(
-          in.content_texts.size() >= 3
-              ? std::vector<std::string>(in.content_texts.begin(), in.content_texts.begin() + 3)
-              : in.content_texts,
-          " ");
-      if (in.content_texts.size() > 3) {
-        text.lines.assign(in.content_texts.begin() + 3, in.content_texts.end());
-      }
+    case ShownPage::Title: {
+      // The title page paints its three title words first, then its two notices.
+      const auto words = std::min<std::size_t>(in.content_texts.size(), kTitleWordCount);
+      const auto end = in.content_texts.begin() + static_cast<std::ptrdiff_t>(words);
+      text.heading = Joined(std::vector<std::string>(in.content_texts.begin(), end), " ");
+      text.lines.assign(end, in.content_texts.end());
       break;
+    }
     case ShownPage::DesignMenu:
       text.heading = BarWord(state, 0);
       text.choices = DesignMenuChoices(in.width, in.height);

@@ -211,11 +211,12 @@ val PlaceJs(const Rect& r);
 
 class Page : private window::Surfaces {
  public:
-  // `ratio` device pixels per canvas pixel for the bar and the content area, `panel_ratio` for the
-  // input panel's images and the terms (a narrow screen shows them at another scale).
-  Page(val glyphs, double ratio, double panel_ratio)
+  // `ratio` device pixels per canvas pixel for the content area, `panel_ratio` for the input
+  // panel's images and the terms, `bar_ratio` for the bar (a narrow screen shows each at its own
+  // scale).
+  Page(val glyphs, double ratio, double panel_ratio, double bar_ratio)
       : glyphs_(std::move(glyphs)),
-        bar_(glyphs_, ratio),
+        bar_(glyphs_, bar_ratio),
         content_(glyphs_, ratio),
         vout_(glyphs_, panel_ratio),
         face_(glyphs_, panel_ratio),
@@ -322,12 +323,12 @@ class Page : private window::Surfaces {
     const int width = arrows_.Width();
     return Report(session_.ArrowsMouseDown(window::ArrowPressX(up, width), width));
   }
-  // The window's images painted again as they stand, at new device pixels per canvas pixel: the
-  // bar's and the content area's, and the input panel's and the dialogs' (which a narrow screen
-  // shows at another scale).
-  val SetRatios(double content, double panel) {
-    for (WebCanvas* canvas : {&bar_, &content_}) canvas->SetRatio(content);
+  // The window's images painted again as they stand, at new device pixels per canvas pixel, as
+  // for the constructor.
+  val SetRatios(double content, double panel, double bar) {
+    content_.SetRatio(content);
     for (WebCanvas* canvas : {&vout_, &face_, &arrows_, &terms_}) canvas->SetRatio(panel);
+    bar_.SetRatio(bar);
     DrawCalculateFace(face_, session_.State());
     DrawArrowPicture(arrows_);
     if (terms_.Width() > 0) window::DrawTerms(terms_);
@@ -529,7 +530,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
   emscripten::function("panelLayout", &t555::web::PanelLayoutJs);
   emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
   emscripten::class_<Page>("Page")
-      .constructor<emscripten::val, double, double>()
+      .constructor<emscripten::val, double, double, double>()
       .function("create", &Page::Create)
       .function("paintCalculateFace", &Page::PaintCalculateFace)
       .function("paintArrows", &Page::PaintArrows)

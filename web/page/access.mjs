@@ -89,7 +89,11 @@ export function ShowPageText(page) {
   set('page-values', text.values);
   ShowChoices($('page-choices'), text.choices);
   ShowChoices($('bar-choices'), text.bar);
-  $('bar-choices').hidden = false;
+  if ($('bar-choices').hidden) {
+    $('bar-choices').hidden = false;
+    // A narrow screen shows the bar as wide as its words.
+    self.timer555FitWidth?.();
+  }
   return text;
 }
 
@@ -203,23 +207,23 @@ export function ShowTermsText(page) {
 
 // --- any screen ---
 
-// The device pixels per canvas pixel of the bar and content area, and of the input panel and the
-// dialogs, for this screen and the window's scales.
+// The device pixels per canvas pixel of the content area, the input panel (with the dialogs) and
+// the bar, for this screen and the window's scales.
 export function Ratios() {
   const device = Math.max(1, window.devicePixelRatio || 1);
-  const scales = self.timer555Scales ?? { content: 1, panel: 1 };
-  return [Math.max(1, device * scales.content), Math.max(1, device * scales.panel)];
+  const scales = self.timer555Scales ?? { content: 1, panel: 1, bar: 1 };
+  return [scales.content, scales.panel, scales.bar].map((scale) => Math.max(1, device * scale));
 }
 
 // Paints the window again whenever its ratios change: a zoom, a move to another screen, a turn of
-// the phone. `repaint(content, panel)` hands the new ratios to the module and shows its images.
+// the phone. `repaint(ratios)` hands the new ratios to the module and shows its images.
 export function WatchResolution(shell, ratios, repaint) {
   let shown = ratios;
   const check = () => {
     const now = Ratios();
-    if (now[0] === shown[0] && now[1] === shown[1]) return;
+    if (now.every((ratio, i) => ratio === shown[i])) return;
     shown = now;
-    shell.forward(() => repaint(now[0], now[1]));
+    shell.forward(() => repaint(now));
   };
   let query = null;
   const watch = () => {
@@ -234,6 +238,8 @@ export function WatchResolution(shell, ratios, repaint) {
   }
   watch();
   addEventListener('timer555-scales', check);
+  // The scales may have changed since the module's canvases were made (the bar's words known).
+  check();
   // A zoom also resizes the page; some changes of the device's ratio come only as a resize.
   addEventListener('resize', check);
 }

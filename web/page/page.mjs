@@ -55,10 +55,12 @@ const marker = {
 class Shell {
   constructor(module) {
     this.module = module;
-    // The bar's and content area's ratio, and the input panel's (another on a narrow screen).
-    [this.ratio, this.panelRatio] = Ratios();
+    // The content area's, the input panel's and the bar's ratios (each its own on a narrow
+    // screen).
+    this.ratios = Ratios();
+    this.ratio = this.ratios[0];
     this.glyphs = new Glyphs(module.faceSubstitutes());
-    this.page = new module.Page(this.glyphs, this.ratio, this.panelRatio);
+    this.page = new module.Page(this.glyphs, ...this.ratios);
     this.closed = false;
     this.busy = Promise.resolve();
     this.sizes = new Map();  // canvas name -> {width, height} as last shown
@@ -415,14 +417,14 @@ function PlaceControls(layout) {
 // The images painted again at the resolution of the screen and the window's scale after every
 // change of them.
 function AnyScreen(shell) {
-  const repaint = (content, panel) => {
-    const effects = shell.page.setRatios(content, panel);
+  const repaint = (ratios) => {
+    const effects = shell.page.setRatios(...ratios);
     shell.show('calculate');
     shell.show('arrows');
     if (!$('terms').hidden) shell.show('terms', $('terms-text'));
     return effects;
   };
-  WatchResolution(shell, [shell.ratio, shell.panelRatio], repaint);
+  WatchResolution(shell, shell.ratios, repaint);
 }
 
 // The module, on the WebAssembly the page's head began compiling; or fetched and compiled by the

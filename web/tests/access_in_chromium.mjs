@@ -332,6 +332,14 @@ describe('any screen', () => {
     for (const arrow of [shown.up, shown.down]) {
       assert.ok(arrow.width >= 44 && arrow.height >= 44, JSON.stringify(arrow));
     }
+    // The bar as wide as its words, the last one on the screen: its words, 19 of the bar's 42
+    // pixels high, at 12 CSS pixels or more.
+    const words = await page.locator('#bar-choices button').evaluateAll((buttons) =>
+      buttons.map((b) => b.getBoundingClientRect().toJSON()));
+    assert.equal(words.length, 5);
+    for (const word of words) {
+      assert.ok((word.height * 19) / 42 >= 12 && word.right <= 390, JSON.stringify(word));
+    }
     const { smallest, where } = await smallestText(page);
     assert.ok(smallest >= 12, `"${where}" at ${smallest} px`);
     assertCrisp(shown);

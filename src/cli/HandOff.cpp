@@ -1,19 +1,13 @@
 #include "cli/HandOff.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <ostream>
 
 #include "core/CNumber.h"
+#include "core/FileWrite.h"
+#include "core/ShownText.h"
 #include "core/Timing.h"
 #include "report/Bom.h"
 #include "report/KiCadSchematic.h"
@@ -70,36 +64,8 @@ int WriteSchematic(const std::string& path, const report::HandOffInput& input, s
 }  // namespace
 
 std::string WriteWholeFile(const std::string& path, const std::string& text) {
-  const std::string failed = "timer555-cli: cannot write '" + path + "'";
-  const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string temp = folder + (slash == std::string::npos ? "/" : "") + ".timer555-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return failed + ": " + std::strerror(errno);
-  bool ok = true;
-  for (std::size_t done = 0; ok && done < text.size();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<std::size_t>(n);
-  }
-  int saved = errno;
-  // mkstemp makes the file private; the result gets the permissions a new file would.
-  const mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && fchmod(fd, 0666 & ~mask) == 0 && fsync(fd) == 0;
-  if (!ok) saved = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    saved = errno;
-  }
-  if (ok) return {};
-  ::unlink(temp.c_str());
-  return failed + ": " + std::strerror(saved);
+  const std::string why = WriteFileWhole(path, text);
+  return why.empty() ? why : "timer555-cli: cannot write '" + ShownText(path) + "': " + why;
 }
 
 report::HandOffInput HandOffOf(const DesignResult& design, const sim::SimRequest& built,

@@ -12,8 +12,7 @@
 
 namespace t555::cli {
 
-// Writes `text` to `path` through a temporary file in the same folder, renamed over it: the file
-// is whole or untouched. Empty, or the message.
+// Writes `text` to `path` whole or not at all (WriteFileWhole). Empty, or the message.
 std::string WriteWholeFile(const std::string& path, const std::string& text);
 
 // What the schematic and the BOMs are written from: `built` holds the components as built,

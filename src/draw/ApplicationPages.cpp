@@ -265,4 +265,15 @@ void ShowApplicationPage(Workspace& ws) {
   if (!result.ok()) Report(ws, result.error);
 }
 
+std::vector<std::string> ApplicationNotes(int number) {
+  std::vector<std::string> notes;
+  if (number < 1 || number > kApplicationCount) return notes;
+  for (const Extra& extra : Applications()[static_cast<std::size_t>(number - 1)].extras) {
+    if (extra.kind == ExtraKind::kText || extra.kind == ExtraKind::kTextEndingAt) {
+      notes.emplace_back(extra.text);
+    }
+  }
+  return notes;
+}
+
 }  // namespace t555

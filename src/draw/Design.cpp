@@ -223,6 +223,26 @@ bool ArrowClick(Workspace& ws, double r, bool step_c1) {
   return ok;
 }
 
+bool RepaintDesignPage(Workspace& ws) {
+  const DesignState& state = ws.state;
+  // The schematic clears its own rectangle, the waveform its panel; before Calculate the page was
+  // cleared whole and the panel left blank.
+  if (!state.DesignCalculated) {
+    ws.content.SetBrushColor(kWhite);
+    ws.content.FillRect(Rect{0, 0, ws.content.Width(), ws.content.Height()});
+    ws.vout.SetBrushColor(kWhite);
+    ws.vout.FillRect(ws.vout.ClipRect());
+  }
+  const DrawResult drawn = DrawCircuit(ws.state.SHBuffer, ws.content, state.DesignRect,
+                                       state.DesignCalculated, ws.state, ws.draw);
+  if (!drawn.ok()) {
+    Report(ws, drawn.error);
+    return false;
+  }
+  if (state.DesignCalculated) DrawOutputWaveform(ws, WaveformKindFor(state.DesignMode));
+  return true;
+}
+
 void RecalcFromComponents(Workspace& ws) {
   DesignState& state = ws.state;
   const int mode = state.DesignMode;

@@ -53,6 +53,10 @@ bool ArrowClick(Workspace& ws, double r, bool step_c1);
 // panel. Components without a usable timing are reported and change nothing.
 void RecalcFromComponents(Workspace& ws);
 
+// The design page again as it stands, on canvases of a new resolution: the schematic (with its
+// values once calculated) and the Vout panel, from the state alone. False when the drawing failed.
+bool RepaintDesignPage(Workspace& ws);
+
 // kind 0: two astable periods with tH and tL; kind 1: the monostable pulse; anything else only
 // clears the panel.
 void DrawOutputWaveform(Workspace& ws, int kind);

@@ -114,8 +114,8 @@ void ShowDataMenu(Canvas& content, DesignState& state) {
   StartPage(content, state, PageDataMenu, h / 12, kStyleBold);
   const int half_w = w / 2;
   DottedColumn(content, half_w, 1, h - 1, kBlue);
-  constexpr const char* kComponents = "Selecting components";
-  constexpr const char* kSpecifications = "Typical Timer specifications";
+  const char* const kComponents = kDataMenuChoices[0];
+  const char* const kSpecifications = kDataMenuChoices[1];
   content.TextOut(CentredIn(0, half_w, content.TextWidth(kComponents)), h / 3, kComponents);
   content.TextOut(CentredIn(half_w, 2 * half_w, content.TextWidth(kSpecifications)), h / 3,
                   kSpecifications);

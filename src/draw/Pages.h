@@ -2,6 +2,10 @@
 // whole image; nothing is redrawn from a model.
 #pragma once
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "draw/Workspace.h"
 
 namespace t555 {
@@ -32,5 +36,19 @@ void ShowHelpPage(Canvas& content, DesignState& state);
 void ShowApplicationPage(Workspace& ws);
 void ShowComponentNotesPage(Canvas& content, DesignState& state);
 void ShowSpecificationsPage(Canvas& content, DesignState& state, DrawState& draw);
+
+// --- the pages' words, for a shell that also gives them as text ---
+
+// The bar's words from left to right, each with its hit span as last drawn.
+struct NavigationEntry {
+  const char* word;
+  Rect span;
+};
+std::vector<NavigationEntry> NavigationEntries(const DesignState& state);
+// The data menu's two choices: the component notes (left), the specifications (right).
+inline constexpr std::array<const char*, 2> kDataMenuChoices = {"Selecting components",
+                                                                "Typical Timer specifications"};
+// Application `number`'s notes and labels in drawing order (none outside 1..14).
+std::vector<std::string> ApplicationNotes(int number);
 
 }  // namespace t555

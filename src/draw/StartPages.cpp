@@ -70,6 +70,12 @@ void DrawNavigationBar(Canvas& bar, DesignState& state) {
   }
 }
 
+std::vector<NavigationEntry> NavigationEntries(const DesignState& state) {
+  std::vector<NavigationEntry> entries;
+  for (const NavWord& word : kNavWords) entries.push_back({word.text, state.*word.rect});
+  return entries;
+}
+
 void DrawTitlePage(Canvas& content, const DesignState& state) {
   const int w2 = content.Width();
   const int h2 = content.Height();

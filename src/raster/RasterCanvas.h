@@ -40,6 +40,8 @@ class RasterCanvas : public Canvas {
   virtual PixelBuffer Pixels() const = 0;
   // The owner has replaced the pixels with a blank surface.
   void ClearTexts() { texts_.clear(); }
+  // A new resolution, for pixels the owner replaces next.
+  void SetRatio(double ratio) { ratio_ = ratio > 1 ? ratio : 1; }
 
   void DoLine(Point from, Point to) override;
   void DoRectangle(int x1, int y1, int x2, int y2) override;

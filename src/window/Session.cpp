@@ -60,6 +60,7 @@ Effects Session::Create() {
   caption_ = state_.VersionText;
   DrawNavigationBar(surfaces_.Bar(), state_);
   DrawTitlePage(surfaces_.Content(), state_);
+  shown_ = ShownPage::Title;
   Effects effects;
   effects.repaint_bar = true;
   effects.repaint_content = true;
@@ -77,14 +78,17 @@ Effects Session::BarMouseDown(int x) {
     case Menu::Design:
       panel_ = PanelView{};
       ShowDesignMenu(content, state_);
+      shown_ = ShownPage::DesignMenu;
       break;
     case Menu::Applications:
       panel_ = PanelView{};
       ShowApplicationsMenu(content, state_);
+      shown_ = ShownPage::ApplicationsMenu;
       break;
     case Menu::Data:
       panel_ = PanelView{};
       ShowDataMenu(content, state_);
+      shown_ = ShownPage::DataMenu;
       break;
     case Menu::Quit:
       effects.close = true;
@@ -92,6 +96,7 @@ Effects Session::BarMouseDown(int x) {
     case Menu::Help:
       panel_ = PanelView{};
       ShowHelpPage(content, state_);
+      shown_ = ShownPage::Help;
       break;
     case Menu::None:
       break;
@@ -120,6 +125,7 @@ void Session::OpenDesignPage(int mode, Effects& effects) {
   caption_ = view.caption;
   state_.DesignShown = true;
   link_.DesignPageOpened(mode);
+  shown_ = ShownPage::Design;
   effects.repaint_vout = true;
 }
 
@@ -143,6 +149,7 @@ Effects Session::ContentMouseDown(int x, int y) {
       state_.AppNumber = AppNumberAt(x, y, w, h);
       Workspace ws = Work(effects);
       ShowApplicationPage(ws);
+      shown_ = ShownPage::Application;
       caption_ = state_.VersionText;
       state_.CurrentPage = PageNone;
       break;
@@ -151,8 +158,10 @@ Effects Session::ContentMouseDown(int x, int y) {
       // The middle column opens the specifications.
       if (SpecificationsAt(x, w)) {
         ShowSpecificationsPage(content, state_, draw_);
+        shown_ = ShownPage::Specifications;
       } else {
         ShowComponentNotesPage(content, state_);
+        shown_ = ShownPage::ComponentNotes;
       }
       caption_ = state_.VersionText;
       state_.CurrentPage = PageNone;

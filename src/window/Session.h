@@ -20,6 +20,7 @@
 #include "draw/DrawState.h"
 #include "window/DesignLink.h"
 #include "window/Places.h"
+#include "window/PageText.h"
 #include "window/Terms.h"
 
 namespace t555::window {
@@ -133,6 +134,12 @@ class Session {
   Effects OpenLink(std::string_view text);
   Effects OpenLink(const DesignLink& link);
 
+  // For the page's keyboard, assistive text and screens of any resolution (PageText.h): the page
+  // the content area shows, and all of the window's images painted again as they stand, on
+  // canvases the shell has given a new resolution.
+  ShownPage Shown() const { return shown_; }
+  Effects RepaintAll();
+
  private:
   // The engine's view of the images, reporting into `effects`.
   Workspace Work(Effects& effects);
@@ -151,6 +158,8 @@ class Session {
 
   Effects ShowTitlePage();
   bool StoreLinkValue(const char* name, double value, Effects& effects);
+
+  ShownPage shown_ = ShownPage::Title;
 };
 
 }  // namespace t555::window

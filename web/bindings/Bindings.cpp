@@ -19,6 +19,7 @@
 #include "raster/Faces.h"
 #include "window/DesignLink.h"
 #include "window/NumEditKeys.h"
+#include "window/PageText.h"
 #include "window/PanelLayout.h"
 #include "window/Places.h"
 #include "window/Session.h"
@@ -158,6 +159,35 @@ val ToJs(const std::vector<TextBox>& texts) {
   return array;
 }
 
+std::vector<std::string> Strings(const std::vector<TextBox>& texts) {
+  std::vector<std::string> out;
+  out.reserve(texts.size());
+  for (const TextBox& t : texts) out.push_back(t.text);
+  return out;
+}
+
+val StringsJs(const std::vector<std::string>& strings) {
+  val array = val::array();
+  for (const std::string& s : strings) array.call<void>("push", s);
+  return array;
+}
+
+val ChoicesJs(const std::vector<window::Choice>& choices) {
+  val array = val::array();
+  for (const window::Choice& c : choices) {
+    val choice = val::object();
+    choice.set("name", c.name);
+    choice.set("left", c.rect.Left);
+    choice.set("top", c.rect.Top);
+    choice.set("width", c.rect.Right - c.rect.Left);
+    choice.set("height", c.rect.Bottom - c.rect.Top);
+    choice.set("x", c.press.x);
+    choice.set("y", c.press.y);
+    array.call<void>("push", choice);
+  }
+  return array;
+}
+
 // The page keeps the terms marker (in its local storage): `marker` is a JS object with
 // present() -> bool and keep() -> "" when kept, else the reason it was not.
 class PageTermsMarker : public window::TermsMarker {
@@ -179,14 +209,17 @@ val PlaceJs(const Rect& r);
 
 class Page : private window::Surfaces {
  public:
-  Page(val glyphs, double ratio)
+  // `ratio` device pixels per canvas pixel for the content area, `panel_ratio` for the input
+  // panel's images and the terms, `bar_ratio` for the bar (a narrow screen shows each at its own
+  // scale).
+  Page(val glyphs, double ratio, double panel_ratio, double bar_ratio)
       : glyphs_(std::move(glyphs)),
-        bar_(glyphs_, ratio),
+        bar_(glyphs_, bar_ratio),
         content_(glyphs_, ratio),
-        vout_(glyphs_, ratio),
-        face_(glyphs_, ratio),
-        arrows_(glyphs_, ratio),
-        terms_(glyphs_, ratio),
+        vout_(glyphs_, panel_ratio),
+        face_(glyphs_, panel_ratio),
+        arrows_(glyphs_, panel_ratio),
+        terms_(glyphs_, panel_ratio),
         sim_(glyphs_, ratio) {}
 
   // The creation step, on the window's sizes.
@@ -260,6 +293,44 @@ class Page : private window::Surfaces {
   val AnswerTerms(bool agreed, val marker) {
     PageTermsMarker kept(std::move(marker));
     return Report(session_.AnswerTerms(agreed, kept));
+  }
+
+  // --- the page's own duties: the pages as text, the keyboard's choices, a new resolution ---
+
+  // What the window shows as text, with the choices of the content area and of the bar, each
+  // with its rectangle and the point a press on it stands for, in the canvas's pixels.
+  val PageText() const {
+    const window::View view = session_.CurrentView();
+    const window::PageText text = window::DescribePage(
+        session_.State(), {session_.Shown(), view.caption, content_.Width(), content_.Height(),
+                           Strings(content_.Texts()), Strings(vout_.Texts())});
+    val out = val::object();
+    out.set("heading", text.heading);
+    out.set("lines", StringsJs(text.lines));
+    val table = val::array();
+    for (const std::vector<std::string>& row : text.table) table.call<void>("push", StringsJs(row));
+    out.set("table", table);
+    out.set("values", text.values);
+    out.set("choices", ChoicesJs(text.choices));
+    out.set("bar", ChoicesJs(window::BarChoices(session_.State(), bar_.Height())));
+    return out;
+  }
+  val TermsText() const { return StringsJs(window::TermsLines()); }
+  // A step of the arrows by key or button, as a press in the middle of the up or down arrow.
+  val ArrowsStep(bool up) {
+    const int width = arrows_.Width();
+    return Report(session_.ArrowsMouseDown(window::ArrowPressX(up, width), width));
+  }
+  // The window's images painted again as they stand, at new device pixels per canvas pixel, as
+  // for the constructor.
+  val SetRatios(double content, double panel, double bar) {
+    content_.SetRatio(content);
+    for (WebCanvas* canvas : {&vout_, &face_, &arrows_, &terms_}) canvas->SetRatio(panel);
+    bar_.SetRatio(bar);
+    DrawCalculateFace(face_, session_.State());
+    DrawArrowPicture(arrows_);
+    if (terms_.Width() > 0) window::DrawTerms(terms_);
+    return Report(session_.RepaintAll());
   }
 
   // --- the Simulation view ---
@@ -515,7 +586,7 @@ EMSCRIPTEN_BINDINGS(timer555) {
   emscripten::function("panelLayout", &t555::web::PanelLayoutJs);
   emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
   emscripten::class_<Page>("Page")
-      .constructor<emscripten::val, double>()
+      .constructor<emscripten::val, double, double, double>()
       .function("create", &Page::Create)
       .function("paintCalculateFace", &Page::PaintCalculateFace)
       .function("paintArrows", &Page::PaintArrows)
@@ -544,5 +615,9 @@ EMSCRIPTEN_BINDINGS(timer555) {
       .function("applyResistors", &Page::ApplyResistors)
       .function("designLink", &Page::DesignLink)
       .function("openLink", &Page::OpenLink)
-      .function("designFigures", &Page::DesignFigures);
+      .function("designFigures", &Page::DesignFigures)
+      .function("pageText", &Page::PageText)
+      .function("termsText", &Page::TermsText)
+      .function("arrowsStep", &Page::ArrowsStep)
+      .function("setRatios", &Page::SetRatios);
 }

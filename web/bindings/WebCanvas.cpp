@@ -92,12 +92,19 @@ const GlyphMask& BrowserGlyphSource::Glyphs(const Font& font, std::string_view t
 }
 
 void WebCanvas::Resize(int width, int height) {
+  canvas_width_ = width;
+  canvas_height_ = height;
   const Rasterizer scale(PixelBuffer{}, Ratio());
   width_ = scale.Dev(std::max(0, width));
   height_ = scale.Dev(std::max(0, height));
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                  ToArgb(kWhite));
   ClearTexts();
+}
+
+void WebCanvas::SetRatio(double ratio) {
+  RasterCanvas::SetRatio(ratio);
+  Resize(canvas_width_, canvas_height_);
 }
 
 PixelBuffer WebCanvas::Pixels() const {

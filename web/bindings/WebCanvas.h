@@ -52,6 +52,8 @@ class WebCanvas : public RasterCanvas {
 
   // A white canvas of width x height canvas pixels.
   void Resize(int width, int height);
+  // The same size at `ratio` device pixels per canvas pixel, white.
+  void SetRatio(double ratio);
   // Brings the pixels' bytes R, G, B, A up to date; the device pixels whose bytes this changed
   // from the call before: the whole canvas on the first call after a change of size, empty when
   // none changed.
@@ -71,6 +73,8 @@ class WebCanvas : public RasterCanvas {
   std::vector<std::uint8_t> rgba_;
   int width_ = 0;
   int height_ = 0;
+  int canvas_width_ = 0;  // as asked for, in canvas pixels
+  int canvas_height_ = 0;
 };
 
 }  // namespace t555::web

@@ -5,6 +5,8 @@ import createTimer555 from './timer555.mjs';
 import { Glyphs } from './glyphs.mjs';
 import { SimulationView } from './simulation.mjs';
 import { Links } from './link.mjs';
+import { HoldFocusIn, Ratios, ShowPageText, ShowTermsText, ShowVoutButton, WatchResolution,
+         WireKeyboard } from './access.mjs';
 
 // The page's elements by id, each looked up once.
 const elements = new Map();
@@ -54,9 +56,12 @@ const marker = {
 class Shell {
   constructor(module) {
     this.module = module;
-    this.ratio = Math.max(1, window.devicePixelRatio || 1);
+    // The content area's, the input panel's and the bar's ratios (each its own on a narrow
+    // screen).
+    this.ratios = Ratios();
+    this.ratio = this.ratios[0];
     this.glyphs = new Glyphs(module.faceSubstitutes());
-    this.page = new module.Page(this.glyphs, this.ratio);
+    this.page = new module.Page(this.glyphs, ...this.ratios);
     this.closed = false;
     this.busy = Promise.resolve();
     this.sizes = new Map();  // canvas name -> {width, height} as last shown
@@ -131,6 +136,7 @@ class Shell {
     if (effects.repaintBar) this.show('bar');
     if (effects.repaintContent) this.show('content');
     if (effects.repaintVout) this.show('vout');
+    if (effects.repaintContent || effects.repaintVout) ShowPageText(this.page);
     if (effects.open === 'componentValue') await this.componentValue();
     if (effects.open === 'terms') await this.terms();
     if (effects.close) this.close();
@@ -155,6 +161,7 @@ class Shell {
     vout.classList.toggle('simulable', simulable);
     const title = simulable ? kSimulateTooltip : '';
     if (vout.getAttribute('title') !== title) vout.title = title;
+    ShowVoutButton(simulable);
     if (effects.designChanged) this.simulation?.designChanged();
   }
 
@@ -166,7 +173,10 @@ class Shell {
     const set = (element, property, value) => {
       if (element[property] !== value) element[property] = value;
     };
+    const panelWasHidden = $('gb1').hidden;
     for (const id of ['gb1', 'gb2', 'gb3']) set($(id), 'hidden', !panel.visible);
+    // A narrow screen lays the panel out under the content area.
+    if (panelWasHidden === panel.visible) self.timer555FitWidth?.();
     set($('label1'), 'textContent', panel.label1);
     set($('label4'), 'textContent', panel.unitLabel);
     $('label2').classList.toggle('disabled', !panel.dutyLabelsEnabled);
@@ -187,11 +197,15 @@ class Shell {
   async modal(dialog, focus, settle) {
     const before = document.activeElement;
     dialog.hidden = false;
+    self.timer555FitWidth?.();
+    const release = HoldFocusIn(dialog);
     focus.focus();
     try {
       return await settle;
     } finally {
+      release();
       dialog.hidden = true;
+      self.timer555FitWidth?.();
       if (before instanceof HTMLElement && !this.closed) before.focus();
     }
   }
@@ -249,6 +263,7 @@ class Shell {
   async terms() {
     this.page.paintTerms(kTermsText.width, kTermsText.height);
     this.show('terms', $('terms-text'));
+    ShowTermsText(this.page);
     // Escape closes the dialog, which counts as declining.
     const agreed = await this.modal($('terms'), $('terms-agree'), new Promise((resolve) => {
       $('terms-agree').addEventListener('click', () => resolve(true), { once: true });
@@ -372,6 +387,7 @@ function Wire(shell) {
   FilterKeys(shell, field1, panel(field1));
   FilterKeys(shell, field2, panel(field2));
   FilterKeys(shell, $('value-input'), () => $('value-ok'));
+  WireKeyboard(shell, forward);
 
   return (x, y) => {
     for (const [name, press] of [['bar', pressBar], ['content', pressContent]]) {
@@ -398,6 +414,19 @@ function PlaceControls(layout) {
     if (place.width > 0) element.style.width = `${place.width}px`;
     if (place.height > 0) element.style.height = `${place.height}px`;
   }
+}
+
+// The images painted again at the resolution of the screen and the window's scale after every
+// change of them.
+function AnyScreen(shell) {
+  const repaint = (ratios) => {
+    const effects = shell.page.setRatios(...ratios);
+    shell.show('calculate');
+    shell.show('arrows');
+    if (!$('terms').hidden) shell.show('terms', $('terms-text'));
+    return effects;
+  };
+  WatchResolution(shell, shell.ratios, repaint);
 }
 
 // The module, on the WebAssembly the page's head began compiling; or fetched and compiled by the
@@ -446,6 +475,7 @@ async function Start() {
   shell.show('calculate');
   shell.show('arrows');
   await shell.apply(created);
+  AnyScreen(shell);
   // The window is painted over the first frame's picture, which has served.
   $('first-frame')?.remove();
   // The first showing: the terms, unless agreed to before. Presses made on the first frame are

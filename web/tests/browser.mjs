@@ -33,7 +33,10 @@ export async function textCentre(page, surface, text) {
   const box = boxes.find((b) => b.text === text);
   if (!box) throw new Error(`the ${surface} shows no "${text}"`);
   const origin = await page.locator(`canvas#${surface}`).boundingBox();
-  return { x: origin.x + (box.left + box.right) / 2, y: origin.y + (box.top + box.bottom) / 2 };
+  // The window may be shown scaled.
+  const size = await page.evaluate((s) => window.timer555Page.size(s), surface);
+  return { x: origin.x + (((box.left + box.right) / 2) * origin.width) / size.width,
+           y: origin.y + (((box.top + box.bottom) / 2) * origin.height) / size.height };
 }
 
 // Clicks a surface at (x, y) of its own pixels and waits for the repaint.

@@ -168,7 +168,8 @@ describe('the window in the page', () => {
        async () => {
     const page = await openPage({ touch: true });
     const box = await page.locator('#timer555').boundingBox();
-    assert.ok(Math.abs(box.width - 360) < 1 && Math.abs(box.height - (350 * 360) / 650) < 1,
+    // Taller than wide: the bar is shown as wide as its words, the content area at the width.
+    assert.ok(Math.abs(box.width - 360) < 1 && box.height >= (350 * 360) / 650 - 1,
               JSON.stringify(box));
     await openMode(page, 1);
     await page.waitForSelector('#gb1', { state: 'visible' });

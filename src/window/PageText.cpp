@@ -1,0 +1,218 @@
+#include "window/PageText.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "core/Engineering.h"
+#include "core/Timing.h"
+#include "data/Texts.h"
+#include "draw/Pages.h"
+
+namespace t555::window {
+namespace {
+
+constexpr std::size_t kTitleWordCount = 3;
+
+Point Centre(const Rect& r) {
+  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+Choice ChoiceIn(std::string name, const Rect& r) {
+  return {std::move(name), r, Centre(r)};
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
+  std::string out;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += part;
+  }
+  return out;
+}
+
+// The design menu's quadrants, named by their title and subtitle; a press at the middle of each.
+std::vector<Choice> DesignMenuChoices(int w, int h) {
+  std::vector<Choice> choices;
+  const TextLines& lines = SHDesign();
+  for (int mode = 1; mode <= 4 && 3 * mode <= static_cast<int>(lines.size()); ++mode) {
+    const int left = mode % 2 == 1 ? 0 : w / 2 + 1;
+    const int top = mode <= 2 ? 0 : h / 2 + 1;
+    const int right = mode % 2 == 1 ? w / 2 : w;
+    const int bottom = mode <= 2 ? h / 2 : h;
+    const auto at = static_cast<std::size_t>(3 * (mode - 1));
+    choices.push_back(ChoiceIn(lines[at] + " " + lines[at + 1], Rect{left, top, right, bottom}));
+  }
+  return choices;
+}
+
+// The applications menu: seven rows a column, 1..7 on the left and 8..14 on the right.
+std::vector<Choice> ApplicationChoices(int w, int h) {
+  std::vector<Choice> choices;
+  const TextLines& titles = SHApps();
+  for (std::size_t i = 0; i < titles.size() && i < 14; ++i) {
+    const int row = static_cast<int>(i % 7);
+    const int left = i < 7 ? 0 : w / 2 + 1;
+    const int right = i < 7 ? w / 2 : w;
+    const Rect r{left, (row * h) / 7, right, ((row + 1) * h) / 7};
+    choices.push_back({titles[i], r, Point{(left + right) / 2, ((2 * row + 1) * h) / 14}});
+  }
+  return choices;
+}
+
+std::vector<Choice> DataMenuChoices(int w, int h) {
+  return {ChoiceIn(kDataMenuChoices[0], Rect{0, 0, w / 2 - 1, h}),
+          ChoiceIn(kDataMenuChoices[1], Rect{w / 2 + 1, 0, w, h})};
+}
+
+std::string TimerName(std::uint8_t kind) {
+  switch (kind) {
+    case 2:
+      return "556, first half";
+    case 3:
+      return "556, second half";
+    default:
+      return "555";
+  }
+}
+
+std::string Resistance(double ohms) {
+  return TrimLeadingBlanks(FormatResistance(ohms));
+}
+
+bool HasR2(const DesignState& state) {
+  return state.DesignMode != ModeMonostable;
+}
+
+// The schematic's parts with the values it prints.
+std::string PartsText(const DesignState& state) {
+  std::vector<std::string> parts = {"Timer " + TimerName(state.TimerKind)};
+  if (!state.DesignCalculated) {
+    parts.emplace_back(HasR2(state) ? "R1, R2 and C1 (values after Calculate)"
+                                    : "R1 and C1 (values after Calculate)");
+    return "Schematic: " + Joined(parts, ", ");
+  }
+  parts.push_back("R1 " + Resistance(state.R1));
+  if (HasR2(state)) parts.push_back("R2 " + Resistance(state.R2));
+  parts.push_back("C1 " + FormatCapacitance(state.C1));
+  return "Schematic: " + Joined(parts, ", ");
+}
+
+// The parts that open the value dialog, once the design is calculated.
+std::vector<Choice> PartChoices(const DesignState& state) {
+  std::vector<Choice> choices;
+  if (!state.DesignCalculated) return choices;
+  const auto add = [&choices](const Rect& r, std::string name) {
+    if (r.Right > r.Left && r.Bottom > r.Top) choices.push_back(ChoiceIn(std::move(name), r));
+  };
+  add(state.C1HitRect, "C1 " + FormatCapacitance(state.C1));
+  add(state.ResistorHitRects[1], "R1 " + Resistance(state.R1));
+  if (HasR2(state)) add(state.ResistorHitRects[2], "R2 " + Resistance(state.R2));
+  return choices;
+}
+
+std::vector<std::vector<std::string>> SpecificationsTable(const std::vector<std::string>& texts) {
+  std::vector<std::vector<std::string>> table;
+  // The page prints only the two timers' heads; the other columns are named here.
+  const std::string bipolar = texts.size() > 0 ? texts[0] : "";
+  const std::string cmos = texts.size() > 1 ? texts[1] : "";
+  table.push_back({"Parameter", "Condition", bipolar, cmos, "Unit"});
+  const TextLines& cells = SHSpecs();
+  for (std::size_t i = 0; i + 5 <= cells.size(); i += 5) {
+    table.emplace_back(cells.begin() + static_cast<std::ptrdiff_t>(i),
+                       cells.begin() + static_cast<std::ptrdiff_t>(i + 5));
+  }
+  return table;
+}
+
+// The menus and help are headed by the bar's word that opens them.
+std::string BarWord(const DesignState& state, std::size_t index) {
+  const std::vector<NavigationEntry> entries = NavigationEntries(state);
+  return index < entries.size() ? entries[index].word : "";
+}
+
+std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (!line.empty()) out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace
+
+PageText DescribePage(const DesignState& state, const PageTextInput& in) {
+  PageText text;
+  switch (in.shown) {
+    case ShownPage::Title: {
+      // The title page paints its three title words first, then its two notices.
+      const auto words = std::min<std::size_t>(in.content_texts.size(), kTitleWordCount);
+      const auto end = in.content_texts.begin() + static_cast<std::ptrdiff_t>(words);
+      text.heading = Joined(std::vector<std::string>(in.content_texts.begin(), end), " ");
+      text.lines.assign(end, in.content_texts.end());
+      break;
+    }
+    case ShownPage::DesignMenu:
+      text.heading = BarWord(state, 0);
+      text.choices = DesignMenuChoices(in.width, in.height);
+      break;
+    case ShownPage::ApplicationsMenu:
+      text.heading = BarWord(state, 1);
+      text.choices = ApplicationChoices(in.width, in.height);
+      break;
+    case ShownPage::DataMenu:
+      text.heading = BarWord(state, 2);
+      text.choices = DataMenuChoices(in.width, in.height);
+      break;
+    case ShownPage::Help:
+      text.heading = BarWord(state, 4);
+      text.lines = NonEmpty(in.content_texts);
+      break;
+    case ShownPage::Design:
+      text.heading = in.caption;
+      text.lines = {PartsText(state)};
+      if (state.DesignCalculated) {
+        text.values = PartsText(state) + ". Vout: " + Joined(in.vout_texts, ", ") + ".";
+      }
+      text.choices = PartChoices(state);
+      break;
+    case ShownPage::Application: {
+      const TextLines& titles = SHApps();
+      if (state.AppNumber >= 1 && static_cast<std::size_t>(state.AppNumber) <= titles.size()) {
+        text.heading = titles[static_cast<std::size_t>(state.AppNumber - 1)];
+      }
+      text.lines = ApplicationNotes(state.AppNumber);
+      break;
+    }
+    case ShownPage::ComponentNotes:
+      text.heading = kDataMenuChoices[0];
+      text.lines = NonEmpty(SHComponent());
+      break;
+    case ShownPage::Specifications:
+      text.heading = kDataMenuChoices[1];
+      text.table = SpecificationsTable(in.content_texts);
+      break;
+  }
+  return text;
+}
+
+std::vector<Choice> BarChoices(const DesignState& state, int height) {
+  std::vector<Choice> choices;
+  for (const NavigationEntry& entry : NavigationEntries(state)) {
+    const Rect r{entry.span.Left, 0, entry.span.Right + 1, height};
+    choices.push_back({entry.word, r, Point{(entry.span.Left + entry.span.Right) / 2, height / 2}});
+  }
+  return choices;
+}
+
+int ArrowPressX(bool up, int width) {
+  // Up at 0.44 of the width and below, down at 0.54 and above: the middle of each button.
+  return up ? width / 4 : (3 * width) / 4;
+}
+
+std::vector<std::string> TermsLines() {
+  return SHLegal();
+}
+
+}  // namespace t555::window

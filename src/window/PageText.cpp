@@ -8,19 +8,12 @@
 #include "core/Timing.h"
 #include "data/Texts.h"
 #include "draw/Pages.h"
+#include "window/Places.h"
 
 namespace t555::window {
 namespace {
 
 constexpr std::size_t kTitleWordCount = 3;
-
-Point Centre(const Rect& r) {
-  return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-}
-
-Choice ChoiceIn(std::string name, const Rect& r) {
-  return {std::move(name), r, Centre(r)};
-}
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view separator) {
   std::string out;
@@ -32,17 +25,20 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view separ
   return out;
 }
 
-// The design menu's quadrants, named by their title and subtitle; a press at the middle of each.
+// A menu's entries, named, where a click opens each (see Places).
+Choice EntryChoice(std::string name, const Route& route, int w, int h) {
+  const MenuEntry entry = *MenuEntryOf(route, w, h);
+  return {std::move(name), entry.area, entry.middle};
+}
+
+// The design menu's quadrants, named by their title and subtitle.
 std::vector<Choice> DesignMenuChoices(int w, int h) {
   std::vector<Choice> choices;
   const TextLines& lines = SHDesign();
   for (int mode = 1; mode <= 4 && 3 * mode <= static_cast<int>(lines.size()); ++mode) {
-    const int left = mode % 2 == 1 ? 0 : w / 2 + 1;
-    const int top = mode <= 2 ? 0 : h / 2 + 1;
-    const int right = mode % 2 == 1 ? w / 2 : w;
-    const int bottom = mode <= 2 ? h / 2 : h;
     const auto at = static_cast<std::size_t>(3 * (mode - 1));
-    choices.push_back(ChoiceIn(lines[at] + " " + lines[at + 1], Rect{left, top, right, bottom}));
+    choices.push_back(
+        EntryChoice(lines[at] + " " + lines[at + 1], Route{PageId::Design, mode, 1}, w, h));
   }
   return choices;
 }
@@ -52,18 +48,15 @@ std::vector<Choice> ApplicationChoices(int w, int h) {
   std::vector<Choice> choices;
   const TextLines& titles = SHApps();
   for (std::size_t i = 0; i < titles.size() && i < 14; ++i) {
-    const int row = static_cast<int>(i % 7);
-    const int left = i < 7 ? 0 : w / 2 + 1;
-    const int right = i < 7 ? w / 2 : w;
-    const Rect r{left, (row * h) / 7, right, ((row + 1) * h) / 7};
-    choices.push_back({titles[i], r, Point{(left + right) / 2, ((2 * row + 1) * h) / 14}});
+    choices.push_back(
+        EntryChoice(titles[i], Route{PageId::Application, 1, static_cast<int>(i) + 1}, w, h));
   }
   return choices;
 }
 
 std::vector<Choice> DataMenuChoices(int w, int h) {
-  return {ChoiceIn(kDataMenuChoices[0], Rect{0, 0, w / 2 - 1, h}),
-          ChoiceIn(kDataMenuChoices[1], Rect{w / 2 + 1, 0, w, h})};
+  return {EntryChoice(kDataMenuChoices[0], Route{PageId::ComponentNotes}, w, h),
+          EntryChoice(kDataMenuChoices[1], Route{PageId::Specifications}, w, h)};
 }
 
 std::string TimerName(std::uint8_t kind) {
@@ -99,16 +92,19 @@ std::string PartsText(const DesignState& state) {
   return "Schematic: " + Joined(parts, ", ");
 }
 
-// The parts that open the value dialog, once the design is calculated.
+// The parts that open the value dialog, once the design is calculated, pressed where the
+// pointer test gives each its own (Places).
 std::vector<Choice> PartChoices(const DesignState& state) {
   std::vector<Choice> choices;
   if (!state.DesignCalculated) return choices;
-  const auto add = [&choices](const Rect& r, std::string name) {
-    if (r.Right > r.Left && r.Bottom > r.Top) choices.push_back(ChoiceIn(std::move(name), r));
+  const auto add = [&choices, &state](Part part, std::string name) {
+    if (const std::optional<Point> press = PointOnPart(state, part)) {
+      choices.push_back({std::move(name), HitRect(state, part), *press});
+    }
   };
-  add(state.C1HitRect, "C1 " + FormatCapacitance(state.C1));
-  add(state.ResistorHitRects[1], "R1 " + Resistance(state.R1));
-  if (HasR2(state)) add(state.ResistorHitRects[2], "R2 " + Resistance(state.R2));
+  add(Part::C1, "C1 " + FormatCapacitance(state.C1));
+  add(Part::R1, "R1 " + Resistance(state.R1));
+  if (HasR2(state)) add(Part::R2, "R2 " + Resistance(state.R2));
   return choices;
 }
 

@@ -32,26 +32,6 @@ Menu MenuOf(PageId page) {
   return Menu::None;
 }
 
-// The middle of the menu entry that opens `route`'s page, on a w x h content area.
-std::optional<Point> MenuEntryFor(const Route& route, int w, int h) {
-  switch (route.page) {
-    case PageId::Design: {
-      const int mode = route.mode;
-      return Point{(mode % 2 == 0 ? 3 * w : w) / 4, (mode >= 3 ? 3 * h : h) / 4};
-    }
-    case PageId::Application: {
-      const int n = route.app_number;
-      return Point{(n > 7 ? 3 * w : w) / 4, ((n - 1) % 7) * h / 7 + h / 14};
-    }
-    case PageId::ComponentNotes:
-      return Point{w / 4, h / 2};
-    case PageId::Specifications:
-      return Point{3 * w / 4, h / 2};
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 Menu MenuAt(const DesignState& state, int x) {
@@ -96,8 +76,41 @@ bool SpecificationsAt(int x, int w) {
 RouteClicks ClicksFor(const Route& route, const DesignState& state, int w, int h) {
   RouteClicks clicks;
   if (const Rect* span = MenuSpan(state, MenuOf(route.page))) clicks.bar_x = Middle(*span).x;
-  clicks.content = MenuEntryFor(route, w, h);
+  if (const std::optional<MenuEntry> entry = MenuEntryOf(route, w, h)) {
+    clicks.content = entry->middle;
+  }
   return clicks;
+}
+
+// The areas follow DesignModeAt, AppNumberAt and SpecificationsAt: the middle column and row
+// belong to the left and the top entries.
+std::optional<MenuEntry> MenuEntryOf(const Route& route, int w, int h) {
+  switch (route.page) {
+    case PageId::Design: {
+      const int mode = route.mode;
+      const bool right = mode % 2 == 0;
+      const bool bottom = mode >= 3;
+      return MenuEntry{Rect{right ? w / 2 + 1 : 0, bottom ? h / 2 + 1 : 0, right ? w : w / 2,
+                            bottom ? h : h / 2},
+                       Point{(right ? 3 * w : w) / 4, (bottom ? 3 * h : h) / 4}};
+    }
+    case PageId::Application: {
+      const int n = route.app_number;
+      const bool right = n > 7;
+      const int row = (n - 1) % 7;
+      // The rows AppNumberAt gives: y from the first with y * 7 / h == row.
+      const int top = (row * h + 6) / 7;
+      const int bottom = ((row + 1) * h + 6) / 7 - 1;
+      return MenuEntry{Rect{right ? w / 2 + 1 : 0, top, right ? w : w / 2, bottom},
+                       Point{(right ? 3 * w : w) / 4, row * h / 7 + h / 14}};
+    }
+    case PageId::ComponentNotes:
+      return MenuEntry{Rect{0, 0, w / 2 - 1, h}, Point{w / 4, h / 2}};
+    case PageId::Specifications:
+      return MenuEntry{Rect{w / 2, 0, w, h}, Point{3 * w / 4, h / 2}};
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<Part> ParsePart(std::string_view name) {

@@ -70,6 +70,14 @@ struct RouteClicks {
   std::optional<Point> content;
 };
 RouteClicks ClicksFor(const Route& route, const DesignState& state, int w, int h);
+// The menu entry that opens `route`'s page on a w x h content area: the area a click there opens
+// it from (the design menu's quadrants, the applications menu's rows, the data menu's halves) and
+// the middle a user clicks; none for a page behind no menu.
+struct MenuEntry {
+  Rect area;
+  Point middle;
+};
+std::optional<MenuEntry> MenuEntryOf(const Route& route, int w, int h);
 
 // The schematic's parts that open the value dialog.
 enum class Part : std::uint8_t { C1, R1, R2 };

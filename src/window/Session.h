@@ -19,8 +19,8 @@
 #include "draw/Design.h"
 #include "draw/DrawState.h"
 #include "window/DesignLink.h"
-#include "window/Places.h"
 #include "window/PageText.h"
+#include "window/Places.h"
 #include "window/Terms.h"
 
 namespace t555::window {

@@ -10,21 +10,12 @@
 
 #include "core/DesignState.h"
 #include "core/Geometry.h"
+#include "window/Places.h"
 
 namespace t555::window {
 
 // Which page the content area shows.
-enum class ShownPage : std::uint8_t {
-  Title,
-  DesignMenu,
-  ApplicationsMenu,
-  DataMenu,
-  Help,
-  Design,
-  Application,
-  ComponentNotes,
-  Specifications,
-};
+using ShownPage = PageId;
 
 // Something the keyboard can press: its name, where it lies on its image (for the focus mark)
 // and the point a press on it stands for, in that image's pixels.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/RecordingCanvas.h"
+#include "support/RecordingSurfaces.h"
 #include "window/DesignLink.h"
 #include "window/Session.h"
 
@@ -14,6 +15,7 @@ namespace t555::window {
 namespace {
 
 using test::RecordingCanvas;
+using test::RecordingSurfaces;
 
 // clang-format off
 const DesignLink kRoundTrips[] = {
@@ -101,17 +103,6 @@ TEST(DesignLinkFormat, ABrokenOrHostileLinkIsRefusedInOneSentence) {
     EXPECT_EQ(decoded.link, DesignLink{}) << c.text.substr(0, 80);
   }
 }
-
-class RecordingSurfaces : public Surfaces {
- public:
-  Canvas& Bar() override { return bar; }
-  Canvas& Content() override { return content; }
-  Canvas& Vout() override { return vout; }
-
-  RecordingCanvas bar{650, 42};
-  RecordingCanvas content{650, 308};
-  RecordingCanvas vout{203, 58};
-};
 
 // A session on its window's canvases, driven as a user drives it.
 struct User {

@@ -8,6 +8,7 @@
 
 #include "draw/Pages.h"
 #include "support/RecordingCanvas.h"
+#include "support/RecordingSurfaces.h"
 #include "window/PageText.h"
 #include "window/Session.h"
 
@@ -16,17 +17,7 @@ namespace {
 
 using test::DrawCall;
 using test::RecordingCanvas;
-
-class Recorded : public Surfaces {
- public:
-  Canvas& Bar() override { return bar; }
-  Canvas& Content() override { return content; }
-  Canvas& Vout() override { return vout; }
-
-  RecordingCanvas bar{650, 42};
-  RecordingCanvas content{650, 308};
-  RecordingCanvas vout{203, 58};
-};
+using test::RecordingSurfaces;
 
 // Every operation with its places and texts, in order: two paints are the same when these are.
 std::vector<std::string> Trace(const RecordingCanvas& canvas) {
@@ -76,7 +67,7 @@ class PageTextTest : public ::testing::Test {
     session.CalculateClick();
   }
 
-  Recorded surfaces;
+  RecordingSurfaces surfaces;
   Session session{surfaces};
 };
 

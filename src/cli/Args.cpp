@@ -75,7 +75,7 @@ Commands:
   timer555-cli design --batch FILE|-
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--text-boxes FILE.json] [--timer 555|556a|556b]
-  timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
+  timer555-cli simulate [design options] [--part PART] [--vcc VOLTS]
                       [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
@@ -414,17 +414,23 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   // Listed once, under `design`; the description of `simulate` names them.
   AddDesignOptions(*simulate, line.design, nullptr, false);
   SimulateArgs& args = line.simulate;
-  AddValue(*simulate, "--model", "MODEL",
-           "the timer model: ideal (the formulas' timer), bipolar (the default) or cmos; each "
-           "has the typical delays, drops and input currents of its family",
-           [&args](const std::string& value) {
-             const auto model = sim::ParseModel(Lower(value));
-             if (!model) throw UsageError("unknown model '" + value + "' (ideal, bipolar or cmos)");
-             args.model = *model;
-           });
+  const auto set_part = [&args](const std::string& value) {
+    const auto model = sim::ParseModel(value);
+    if (!model) {
+      throw UsageError("unknown part '" + value +
+                       "' (NE555, TLC555, LMC555, ICM7555, bipolar, cmos or ideal)");
+    }
+    args.model = *model;
+  };
+  AddValue(*simulate, "--part", "PART",
+           "the timer: NE555 (bipolar; also each half of a 556), TLC555, LMC555 or ICM7555 "
+           "(CMOS), each with its data sheet's levels, delays, drops and input currents; bipolar "
+           "(the default) is the NE555, cmos the TLC555, ideal the formulas' timer",
+           set_part);
+  AddValue(*simulate, "--model", "PART", "the same as --part", set_part);
   AddValue(*simulate, "--vcc", "VOLTS",
-           "the supply (default 9), within the family's range: bipolar 4.5 to 18 V, CMOS and "
-           "ideal 2 to 18 V",
+           "the supply (default 9), within the part's range: NE555 4.5 to 18 V, LMC555 1.5 "
+           "to 15 V, the other parts and ideal 2 to 18 V",
            [&args](const std::string& value) {
              std::string_view rest;
              const auto volts = LeadingNumber(value, rest);

@@ -96,7 +96,7 @@ std::string OhmsText(double ohms) {
 std::string Family(const SimRequest& r) {
   char text[120];
   std::snprintf(text, sizeof text, "the %s can use at %g V (%s)",
-                std::string(FamilyName(r.model)).c_str(), r.vcc,
+                std::string(PartWords(r.model)).c_str(), r.vcc,
                 OhmsText(MaxTimingResistance(r.model, r.vcc)).c_str());
   return text;
 }

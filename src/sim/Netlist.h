@@ -42,4 +42,12 @@ std::string BuildNetlist(const SimRequest& request);
 // formulas).
 std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan);
 
+// The timer's subcircuit (".subckt timer555 gnd trig out rst ctrl thr dis vcc") as the deck of
+// `request` writes it: for decks of a test circuit of the part's data sheet.
+std::string TimerSubcircuit(const SimRequest& request);
+
+// The simulator's commands that give the deck's timer `variation` (nothing for the ideal timer):
+// a batch deck runs them before each run.
+std::string TimerVariationLines(const SimRequest& request, const TimerVariation& variation);
+
 }  // namespace t555::sim

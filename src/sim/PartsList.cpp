@@ -52,27 +52,33 @@ struct FamilyLimits {
   bool limits_resistance;
 };
 FamilyLimits LimitsOf(TimerModel model) {
-  switch (model) {
-    case TimerModel::Bipolar:
-      return {0.200, true};
-    case TimerModel::Cmos:
-      return {0.100, false};
-    case TimerModel::Ideal:
-      break;
-  }
-  return {0.100, true};
+  if (model == TimerModel::Ideal) return {0.100, true};
+  if (FamilyName(model) == FamilyName(TimerModel::Bipolar)) return {0.200, true};
+  return {0.100, false};
 }
 constexpr double kThresholdCurrentRule = 7.5e-7;  // A: Vcc over this is the largest resistance
 
+// "555 timer, NE555 (bipolar)", "half A of a 556 dual timer, NE556 (bipolar)": the part number
+// simulated and its family; the ideal timer stands for either family.
 std::string TimerDescription(const PartsListInput& in) {
-  const std::string family = in.model == TimerModel::Bipolar ? "bipolar"
-                             : in.model == TimerModel::Cmos  ? "CMOS"
-                                                             : "bipolar or CMOS";
-  if (in.timer_kind == 2 || in.timer_kind == 3) {
-    return std::string("half ") + (in.timer_kind == 2 ? "A" : "B") + " of a 556 dual timer, " +
-           family;
+  const bool dual = in.timer_kind == 2 || in.timer_kind == 3;
+  if (in.model == TimerModel::Ideal) {
+    return dual ? std::string("half ") + (in.timer_kind == 2 ? "A" : "B") +
+                      " of a 556 dual timer, bipolar or CMOS"
+                : "555 timer, bipolar or CMOS";
   }
-  return "555 timer, " + family;
+  const std::string family =
+      FamilyName(in.model) == FamilyName(TimerModel::Bipolar) ? "bipolar" : "CMOS";
+  std::string number(PartNumber(in.model));
+  if (dual) {
+    // The dual parts carry the single part's figures in each half: NE556, TLC556, LMC556,
+    // ICM7556.
+    const auto five = number.rfind("555");
+    number.replace(five, 3, "556");
+    return std::string("half ") + (in.timer_kind == 2 ? "A" : "B") + " of a 556 dual timer, " +
+           number + " (" + family + ")";
+  }
+  return "555 timer, " + number + " (" + family + ")";
 }
 
 std::string CapacitorDescription(double farads) {

@@ -84,14 +84,15 @@ constexpr double kInputDropWarning = 0.005;
 void AddWarnings(SimResult& result) {
   const SimRequest& r = result.request;
   const TimerParameters& p = ParametersOf(r.model);
-  const std::string family(FamilyName(r.model));
+  const std::string family(PartWords(r.model));
   const auto time = result.ideal.frequency ? std::optional<double>(1.0 / *result.ideal.frequency)
                                            : result.ideal.pulse_length;
-  if (p.propagation_delay > 0.0 && time && 2.0 * p.propagation_delay > kDelayShareWarning * *time) {
+  const double delays = p.threshold_delay + p.trigger_delay;
+  if (delays > 0.0 && time && delays > kDelayShareWarning * *time) {
     result.warnings.push_back(
-        CFormat("At this speed the result depends on the propagation delay assumed for the %s "
-                "(%g ns).",
-                family.c_str(), p.propagation_delay * 1e9));
+        CFormat("At this speed the result depends on the delays of the %s (%g ns from the "
+                "threshold, %g ns from the trigger).",
+                family.c_str(), p.threshold_delay * 1e9, p.trigger_delay * 1e9));
   }
   const bool monostable = r.mode == ModeMonostable;
   const double input_current = p.threshold_current + (monostable ? 0.0 : p.trigger_current);

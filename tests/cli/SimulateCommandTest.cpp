@@ -94,15 +94,15 @@ TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
   EXPECT_TRUE(sim["warnings"].toArray().isEmpty());
 }
 
-TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
+TEST(SimulateCommandTest, FastDesignsWarnOfTheDelays) {
   const CliResult r =
       RunCli(Args({"--mode", "1", "--frequency", "500000", "--duty", "75", "--json"}));
   const QJsonObject sim = Json(r)["simulation"].toObject();
   EXPECT_LT(sim["error_percent"].toObject()["frequency"].toDouble(), -5.0);
   const QJsonArray warnings = sim["warnings"].toArray();
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].toString().contains("propagation delay"));
-  EXPECT_NE(r.err.find("propagation delay"), std::string::npos);
+  EXPECT_TRUE(warnings[0].toString().contains("delays of the bipolar timer"));
+  EXPECT_NE(r.err.find("delays of the bipolar timer"), std::string::npos);
 }
 
 TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {

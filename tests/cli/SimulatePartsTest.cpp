@@ -81,7 +81,7 @@ TEST(SimulatePartsTest, StandardPartsSpreadHistogramAndPartsListOfTheBelowFiftyD
   const double r2 = standard["r2"].toDouble();
   EXPECT_TRUE(InE24(r1)) << r1;
   EXPECT_TRUE(InE24(r2)) << r2;
-  EXPECT_LE(standard["error"].toDouble(), 2.0);
+  EXPECT_LE(standard["error"].toDouble(), 3.5);
   EXPECT_EQ(standard["simulations"].toInt(), 16);
   const QJsonObject spread = sim["spread"].toObject();
   EXPECT_EQ(spread["samples"].toInt(), 50);

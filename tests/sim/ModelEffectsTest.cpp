@@ -14,13 +14,33 @@
 namespace t555::sim {
 namespace {
 
-// The high time of the below-50 % circuit charges C1 through R1 and D1: between Vcc / 3 and
-// 2 Vcc / 3 on pin 7, one diode drop above C1. The drop is taken at the mid-charge current.
+// The high time of the below-50 % circuit charges C1 through R1 and D1: between the part's two
+// levels on pin 7, one diode drop above C1. The drop is taken at the mid-charge current.
 double HighTimeWithDiode(const SimRequest& r) {
   const TimerParameters& p = ParametersOf(r.model);
   double vd = 0.6;
   for (int i = 0; i < 20; ++i) vd = DiodeDrop(p, (r.vcc / 2.0 - vd) / r.r1);
-  return r.r1 * r.c1 * std::log((2.0 * r.vcc / 3.0 - vd) / (r.vcc / 3.0 - vd));
+  return r.r1 * r.c1 *
+         std::log((r.vcc - vd - TriggerLevel(p, r.vcc)) / (r.vcc - vd - ThresholdLevel(p, r.vcc)));
+}
+
+// The period of the above-50 % circuit between the part's levels, the low time discharging
+// towards the discharge switch's saturation.
+double PeriodBetweenLevels(const SimRequest& r) {
+  const TimerParameters& p = ParametersOf(r.model);
+  const double upper = ThresholdLevel(p, r.vcc);
+  const double lower = TriggerLevel(p, r.vcc);
+  const double floor = p.discharge_saturation;
+  return (r.r1 + r.r2) * r.c1 * std::log((r.vcc - lower) / (r.vcc - upper)) +
+         r.r2 * r.c1 * std::log((upper - floor) / (lower - floor));
+}
+
+// The one-shot's pulse with a threshold current `amps` through R1: C1 charges from the discharge
+// switch's saturation towards Vcc less R1's drop, up to the part's upper level.
+double PulseWithThresholdCurrent(const SimRequest& r, double amps) {
+  const TimerParameters& p = ParametersOf(r.model);
+  const double top = r.vcc - amps * r.r1;
+  return r.r1 * r.c1 * std::log((top - p.discharge_saturation) / (top - ThresholdLevel(p, r.vcc)));
 }
 
 TEST(ModelEffectsTest, TheDiodeDropLengthensTheHighTimeAndCompensationRemovesIt) {
@@ -53,36 +73,40 @@ TEST(ModelEffectsTest, AtHalfAMegahertzThePropagationDelayShowsAndIsNamed) {
   ASSERT_TRUE(result.ok()) << result.message;
   EXPECT_LT(*result.error_percent.frequency, -5.0);
   ASSERT_EQ(result.warnings.size(), 1u);
-  EXPECT_NE(result.warnings[0].find("propagation delay assumed for the bipolar timer (100 ns)"),
+  EXPECT_NE(result.warnings[0].find("delays of the bipolar timer (500 ns from the threshold, 100 "
+                                    "ns from the trigger)"),
             std::string::npos);
 }
 
 TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {
-  // 1 Hz from a 1 uF capacitor: R1 + R2 = 1.44 Mohm, through which the bipolar part's 600 nA of
-  // input current shift the levels; the CMOS part's 20 pA do not.
+  // 1 Hz from a 1 uF capacitor: R1 + R2 = 1.44 Mohm, through which the bipolar part's 530 nA of
+  // input current shift the levels; the CMOS part's 20 pA do not, so it runs as its levels say.
   const SimResult bipolar = Simulate(Designed(ModeAstableAbove50, 1.0, 0.75, TimerModel::Bipolar));
   const SimResult cmos = Simulate(Designed(ModeAstableAbove50, 1.0, 0.75, TimerModel::Cmos));
   ASSERT_TRUE(bipolar.ok() && cmos.ok()) << bipolar.message << cmos.message;
   EXPECT_GT(std::abs(*bipolar.error_percent.frequency), 2.0);
   ASSERT_EQ(bipolar.warnings.size(), 1u);
-  EXPECT_NE(bipolar.warnings[0].find("input currents of the bipolar timer (600 nA)"),
+  EXPECT_NE(bipolar.warnings[0].find("input currents of the bipolar timer (530 nA)"),
             std::string::npos);
-  EXPECT_LT(std::abs(*cmos.error_percent.frequency), 0.2);
+  EXPECT_NEAR(*cmos.simulated.frequency * PeriodBetweenLevels(cmos.request), 1.0, 0.002);
   EXPECT_TRUE(cmos.warnings.empty());
 }
 
 TEST(ModelEffectsTest, SlowCircuitsAreFollowedPastTheFormulasTimeFrame) {
-  // R1 = 18 Mohm: the bipolar part's threshold current lengthens the pulse by two thirds, past the
-  // time frame the formulas plan; a 10 000 s pulse beside a 100 ns delay simulates at all.
+  // R1 = 60 Mohm: the bipolar part's threshold current lengthens the pulse by three quarters, past
+  // the time frame the formulas plan; a 10 000 s pulse beside a 500 ns delay simulates at all.
   const SimResult long_pulse =
-      Simulate(Designed(ModeMonostable, 20000.0, 0.0, TimerModel::Bipolar));
+      Simulate(Designed(ModeMonostable, 66000.0, 0.0, TimerModel::Bipolar));
   ASSERT_TRUE(long_pulse.ok()) << long_pulse.message;
   ASSERT_TRUE(long_pulse.simulated.pulse_length) << long_pulse.message;
-  EXPECT_NEAR(*long_pulse.simulated.pulse_length, 32900.0, 300.0);
+  const double expected = PulseWithThresholdCurrent(
+      long_pulse.request, ParametersOf(TimerModel::Bipolar).threshold_current);
+  EXPECT_GT(expected, 1.6 * 66000.0);
+  EXPECT_NEAR(*long_pulse.simulated.pulse_length / expected, 1.0, 0.01);
   const SimResult pulse = Simulate(Designed(ModeMonostable, 10000.0, 0.0, TimerModel::Bipolar));
   ASSERT_TRUE(pulse.ok()) << pulse.message;
   EXPECT_GT(*pulse.simulated.pulse_length, 10000.0);
-  // R1 = 910 Mohm: 100 nA of threshold current hold C1 below the threshold for good. The run and
+  // R1 = 910 Mohm: 30 nA of threshold current hold C1 below the threshold for good. The run and
   // its two longer repeats (to six times the formulas' time frame) end well within the limit.
   const SimResult endless = Simulate(Designed(ModeMonostable, 1e6, 0.0, TimerModel::Bipolar));
   ASSERT_TRUE(endless.ok()) << endless.message;

@@ -96,6 +96,9 @@ std::string SpreadText(const sim::SpreadResult& r) {
   std::string text = "Spread of " + std::to_string(s.samples) + " samples (R " +
                      Percent(s.settings.r_tolerance_percent, 3) + ", C " +
                      Percent(s.settings.c_tolerance_percent, 3) + ", " +
+                     (s.model == sim::TimerModel::Ideal
+                          ? std::string()
+                          : "the " + std::string(sim::PartNumber(s.model)) + "'s own spread, ") +
                      std::string(sim::DistributionName(s.settings.distribution)) + ", seed " +
                      std::to_string(s.settings.seed) + ")\n";
   if (s.frequency) text += PercentilesText("frequency", *s.frequency, HertzText);
@@ -147,6 +150,8 @@ Json SpreadJson(const sim::SpreadResult& r) {
   const sim::SpreadSummary& s = r.summary;
   Json object = Json::object();
   AddMember(object, "samples", s.samples);
+  AddMember(object, "part", std::string(sim::ModelName(s.model)));
+  AddMember(object, "part_spread", s.model != sim::TimerModel::Ideal);
   AddMember(object, "distribution", std::string(sim::DistributionName(s.settings.distribution)));
   AddMember(object, "seed", s.settings.seed);
   AddMember(object, "r_tolerance_percent", s.settings.r_tolerance_percent);

@@ -81,6 +81,28 @@ constexpr double kDelayShareWarning = 0.01;
 // they shift the timing.
 constexpr double kInputDropWarning = 0.005;
 
+// The 50 % circuit's period between the levels `upper` and `lower`: C1 charges through R1 towards
+// Vcc and discharges through R1 || R2 towards Vcc R2 / (R1 + R2), just below the lower level, so
+// the low time hangs on how far the lower level sits above that. Empty where it sits at or below.
+std::optional<double> FiftyPeriod(const SimRequest& r, double upper, double lower) {
+  const double floor = r.vcc * r.r2 / (r.r1 + r.r2);
+  if (!(lower > floor) || !(upper > lower)) return std::nullopt;
+  const double parallel = r.r1 * r.r2 / (r.r1 + r.r2);
+  return r.r1 * r.c1 * std::log((r.vcc - lower) / (r.vcc - upper)) +
+         parallel * r.c1 * std::log((upper - floor) / (lower - floor));
+}
+
+// How far the part's typical spread of its trigger level (one standard deviation) moves the 50 %
+// circuit's frequency, in percent; empty where it cannot be said.
+std::optional<double> TriggerSensitivity(const SimRequest& r, const TimerParameters& p) {
+  const double upper = ThresholdLevel(p, r.vcc);
+  const double lower = TriggerLevel(p, r.vcc);
+  const auto typical = FiftyPeriod(r, upper, lower);
+  const auto shifted = FiftyPeriod(r, upper, lower + p.trigger_sigma * r.vcc);
+  if (!typical || !shifted) return std::nullopt;
+  return 100.0 * std::abs(*typical / *shifted - 1.0);
+}
+
 void AddWarnings(SimResult& result) {
   const SimRequest& r = result.request;
   const TimerParameters& p = ParametersOf(r.model);
@@ -102,6 +124,14 @@ void AddWarnings(SimResult& result) {
         CFormat("The input currents of the %s (%g nA) shift the timing through timing "
                 "resistances this large.",
                 family.c_str(), input_current * 1e9));
+  }
+  if (r.mode == ModeAstable50 && p.trigger_sigma > 0.0) {
+    if (const auto percent = TriggerSensitivity(r, p)) {
+      result.warnings.push_back(CFormat(
+          "The 50 %% circuit is sensitive to the trigger level: the %s's typical spread of it "
+          "(%.2g %% of the supply) moves this design's frequency by about %.2g %%.",
+          family.c_str(), 100.0 * p.trigger_sigma, *percent));
+    }
   }
 }
 

@@ -28,6 +28,15 @@ class PartDrawer {
     }
   }
 
+  // A normal number with standard deviation `sigma`, drawn again beyond +/- `limit`.
+  double Normal(double sigma, double limit) {
+    if (!(sigma > 0.0)) return 0.0;
+    for (;;) {
+      const double x = sigma * Gaussian();
+      if (std::abs(x) <= limit) return x;
+    }
+  }
+
  private:
   // Uniform in [0, 1).
   double Unit() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
@@ -101,8 +110,26 @@ std::string CheckSpreadSettings(const SpreadSettings& s) {
   return {};
 }
 
+namespace {
+
+// The timer's own numbers come from a generator of their own, so a seed draws the same resistors
+// and capacitors whichever part is chosen.
+constexpr std::uint64_t kTimerSeedSalt = 0x555;
+
+TimerVariation DrawTimer(PartDrawer& drawer, const SimRequest& request) {
+  const TimerParameters& p = ParametersOf(request.model);
+  TimerVariation v;
+  v.threshold_shift = request.vcc * drawer.Normal(p.threshold_sigma, p.threshold_limit);
+  v.trigger_shift = request.vcc * drawer.Normal(p.trigger_sigma, p.trigger_limit);
+  v.delay_factor = 1.0 + drawer.Normal(p.delay_spread / 3.0, p.delay_spread);
+  return v;
+}
+
+}  // namespace
+
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings) {
   PartDrawer drawer(settings.seed);
+  PartDrawer timer_drawer(settings.seed ^ kTimerSeedSalt);
   const double r = settings.r_tolerance_percent / 100.0;
   const double c = settings.c_tolerance_percent / 100.0;
   std::vector<PartValues> samples(settings.samples);
@@ -111,6 +138,7 @@ std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSetti
     p.r2 = request.mode == ModeMonostable ? request.r2
                                           : request.r2 * drawer.Factor(r, settings.distribution);
     p.c1 = request.c1 * drawer.Factor(c, settings.distribution);
+    p.timer = DrawTimer(timer_drawer, request);
   }
   return samples;
 }
@@ -135,6 +163,7 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
                               const std::vector<RunFigures>& figures) {
   SpreadSummary summary;
   summary.mode = request.mode;
+  summary.model = request.model;
   summary.settings = settings;
   summary.requested = ReferenceFigures(request);
   summary.samples = figures.size();

@@ -1,4 +1,6 @@
-// The tolerance spread: R1, R2 and C1 drawn within their tolerances, every sample simulated, and
+// The tolerance spread: R1, R2 and C1 drawn within their tolerances and the timer's levels and
+// delays within its part's spread (normal, one standard deviation from the data sheet's typical
+// initial error, cut at its limits), every sample simulated, and
 // the spread of the timing summarised as percentiles, extremes, the share within an acceptance
 // band and a histogram.
 #pragma once
@@ -38,7 +40,8 @@ struct SpreadSettings {
 // Empty when the settings can be used, else one sentence.
 std::string CheckSpreadSettings(const SpreadSettings& settings);
 
-// The part values of every sample, in order: the same settings always draw the same values.
+// The part values of every sample, in order: the same settings always draw the same values, and
+// the same resistors and capacitors whatever the timer.
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings);
 
 struct Percentiles {
@@ -61,6 +64,7 @@ struct HistogramBin {
 
 struct SpreadSummary {
   int mode = 0;
+  TimerModel model = kDefaultModel;  // whose own spread the samples drew (none for the ideal)
   SpreadSettings settings;
   TimingFigures requested;  // frequency and duty cycle, or the pulse length
   std::size_t samples = 0;

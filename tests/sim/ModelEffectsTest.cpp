@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/Timing.h"
+#include "sim/Batch.h"
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
 
@@ -76,6 +77,40 @@ TEST(ModelEffectsTest, AtHalfAMegahertzThePropagationDelayShowsAndIsNamed) {
   EXPECT_NE(result.warnings[0].find("delays of the bipolar timer (500 ns from the threshold, 100 "
                                     "ns from the trigger)"),
             std::string::npos);
+}
+
+// The 50 % circuit says how far the part's typical spread of its trigger level moves its
+// frequency; a run whose trigger level is shifted by that spread moves it so far.
+TEST(ModelEffectsTest, TheFiftyPercentCircuitNamesItsTriggerLevelSensitivity) {
+  const std::string start = "The 50 % circuit is sensitive to the trigger level: the ";
+  for (TimerModel model : {TimerModel::Ne555, TimerModel::Tlc555, TimerModel::Ideal}) {
+    const SimRequest request = Designed(ModeAstable50, 1000.0, 0.5, model);
+    const SimResult result = Simulate(request);
+    ASSERT_TRUE(result.ok()) << result.message;
+    std::string sentence;
+    for (const std::string& w : result.warnings) {
+      if (w.starts_with(start)) sentence = w;
+    }
+    if (model == TimerModel::Ideal) {
+      EXPECT_EQ(sentence, "");
+      continue;
+    }
+    ASSERT_NE(sentence, "") << ModelName(model);
+    EXPECT_NE(sentence.find(std::string(PartNumber(model)) + "'s typical spread"),
+              std::string::npos);
+    const double stated = std::stod(sentence.substr(sentence.find("by about ") + 9));
+    SampleBatch batch;
+    batch.ids = {0, 1};
+    const double shift = ParametersOf(model).trigger_sigma * request.vcc;
+    batch.parts = {{request.r1, request.r2, request.c1},
+                   {request.r1, request.r2, request.c1, {0.0, shift, 1.0}}};
+    const BatchOutcome runs = RunBatch(request, batch, {});
+    ASSERT_TRUE(runs.ok()) << runs.message;
+    ASSERT_TRUE(runs.figures[0].frequency && runs.figures[1].frequency);
+    const double simulated =
+        100.0 * std::abs(*runs.figures[1].frequency / *runs.figures[0].frequency - 1.0);
+    EXPECT_NEAR(simulated / stated, 1.0, 0.25) << sentence;
+  }
 }
 
 TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {

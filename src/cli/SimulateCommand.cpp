@@ -154,6 +154,11 @@ Json CompensationJson(const sim::Compensation& c) {
 Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensation>& c) {
   Json object = Json::object();
   AddMember(object, "model", std::string(sim::ModelName(r.request.model)));
+  AddMember(object, "part",
+            r.request.model == sim::TimerModel::Ideal
+                ? Json()
+                : Json(std::string(sim::PartNumber(r.request.model))));
+  AddMember(object, "family", std::string(sim::FamilyName(r.request.model)));
   AddMember(object, "vcc", r.request.vcc);
   AddFigures(object, r.simulated);
   AddMember(object, "ideal", FiguresJson(r.ideal));

@@ -51,6 +51,10 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
       {Args({"--mode", "3", "--frequency", "1000", "--duty", ""}), "Duty cycle not entered."},
       {Args({"--mode", "3", "--frequency", "1000", "--duty", "0.005", "--model", "ideal"}),
        "The high time is less than a ten-thousandth of the period: too short to simulate."},
+      {Args({"--mode", "4", "--pulse", "1", "--part", "LMC555", "--vcc", "16"}),
+       "Supply out of range: the LMC555 works from 1.5 to 15 V."},
+      {Args({"--mode", "4", "--pulse", "1", "--part", "ne555", "--vcc", "4"}),
+       "Supply out of range: the NE555 works from 4.5 to 18 V."},
   };
   for (const RefusalCase& c : cases) {
     const CliResult r = RunCli(c.args);
@@ -59,12 +63,40 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
     EXPECT_EQ(r.out, "");
   }
   for (const QStringList& bad :
-       {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--vcc", "nine"}),
+       {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--part", "NE556"}),
+        Args({"--mode", "1", "--part", ""}), Args({"--mode", "1", "--vcc", "nine"}),
         Args({"--mode", "1", "--plot", "wave.jpg"}), Args({"--mode", "1", "--out", "x.png"}),
         QStringList{"design", "--mode", "1", "--compensate"}}) {
     const CliResult r = RunCli(bad);
     EXPECT_EQ(r.status, 2) << bad.join(' ').toStdString();
     EXPECT_NE(r.err.find("timer555-cli:"), std::string::npos) << r.err;
+  }
+}
+
+TEST(SimulateCommandTest, ThePartIsNamedInTheJsonWhicheverOptionChoseIt) {
+  struct Case {
+    const char* option;
+    const char* value;
+    const char* model;
+    const char* part;  // null for the ideal timer
+    const char* family;
+  };
+  const Case cases[] = {{"--part", "TLC555", "TLC555", "TLC555", "CMOS timer"},
+                        {"--part", "icm7555", "ICM7555", "ICM7555", "CMOS timer"},
+                        {"--model", "bipolar", "bipolar", "NE555", "bipolar timer"},
+                        {"--model", "LMC555", "LMC555", "LMC555", "CMOS timer"},
+                        {"--part", "ideal", "ideal", nullptr, "ideal timer"}};
+  for (const Case& c : cases) {
+    const QJsonObject sim = Json(RunCli(
+        Args({"--mode", "4", "--pulse", "0.001", c.option, c.value, "--json"})))["simulation"]
+                                .toObject();
+    EXPECT_EQ(sim["model"].toString().toStdString(), c.model);
+    if (c.part) {
+      EXPECT_EQ(sim["part"].toString().toStdString(), c.part);
+    } else {
+      EXPECT_TRUE(sim["part"].isNull());
+    }
+    EXPECT_EQ(sim["family"].toString().toStdString(), c.family);
   }
 }
 

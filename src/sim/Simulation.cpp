@@ -5,6 +5,7 @@
 
 #include "core/CNumber.h"
 #include "core/Timing.h"
+#include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Steps.h"
 
@@ -77,6 +78,8 @@ std::optional<double> ErrorOf(const std::optional<double>& got,
 // The share of the period that the propagation delay takes, beyond which the figures rest on
 // that assumed delay.
 constexpr double kDelayShareWarning = 0.01;
+// Above this frequency a bipolar part's delays take a large share of the period.
+constexpr double kBipolarSpeedRule = 100e3;  // Hz
 // The share of the supply that the input currents drop across the timing resistors, beyond which
 // they shift the timing.
 constexpr double kInputDropWarning = 0.005;
@@ -110,7 +113,14 @@ void AddWarnings(SimResult& result) {
   const auto time = result.ideal.frequency ? std::optional<double>(1.0 / *result.ideal.frequency)
                                            : result.ideal.pulse_length;
   const double delays = p.threshold_delay + p.trigger_delay;
-  if (delays > 0.0 && time && delays > kDelayShareWarning * *time) {
+  const bool bipolar = FamilyName(r.model) == FamilyName(TimerModel::Bipolar);
+  if (bipolar && result.ideal.frequency && *result.ideal.frequency > kBipolarSpeedRule) {
+    result.warnings.push_back(CFormat(
+        "At %g kHz the delays of the %s (%g ns from the threshold, %g ns from the trigger) take "
+        "%.2g %% of the period: above about 100 kHz a CMOS part (TLC555, LMC555) suits better.",
+        *result.ideal.frequency / 1e3, family.c_str(), p.threshold_delay * 1e9,
+        p.trigger_delay * 1e9, 100.0 * delays * *result.ideal.frequency));
+  } else if (delays > 0.0 && time && delays > kDelayShareWarning * *time) {
     result.warnings.push_back(
         CFormat("At this speed the result depends on the delays of the %s (%g ns from the "
                 "threshold, %g ns from the trigger).",
@@ -124,6 +134,11 @@ void AddWarnings(SimResult& result) {
         CFormat("The input currents of the %s (%g nA) shift the timing through timing "
                 "resistances this large.",
                 family.c_str(), input_current * 1e9));
+  }
+  if (r.model != TimerModel::Ideal) {
+    if (std::string rule = TimingResistanceRule(r); !rule.empty()) {
+      result.warnings.push_back(std::move(rule));
+    }
   }
   if (r.mode == ModeAstable50 && p.trigger_sigma > 0.0) {
     if (const auto percent = TriggerSensitivity(r, p)) {

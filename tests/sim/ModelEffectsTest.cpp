@@ -113,6 +113,42 @@ TEST(ModelEffectsTest, TheFiftyPercentCircuitNamesItsTriggerLevelSensitivity) {
   }
 }
 
+// The design rules a simulation states: a bipolar part above about 100 kHz, a timing resistance
+// beyond what the part's threshold current allows; a CMOS part gets neither for the same design.
+TEST(ModelEffectsTest, DesignRulesAreSaidForThePartThatBreaksThem) {
+  struct Case {
+    int mode;
+    double input;
+    TimerModel model;
+    const char* start;  // the sentence's start, or null where none of the rules applies
+  };
+  const char* const kSpeed = "At 200 kHz the delays of the NE555 (500 ns from the threshold";
+  const char* const kResistance =
+      "The design's timing resistance of 60.08M ohms is above the largest the NE555 can use at "
+      "9 V (12M ohms)";
+  const Case cases[] = {{ModeAstableAbove50, 2e5, TimerModel::Ne555, kSpeed},
+                        {ModeAstableAbove50, 2e5, TimerModel::Tlc555, nullptr},
+                        {ModeAstableAbove50, 5e4, TimerModel::Ne555, nullptr},
+                        {ModeMonostable, 66000.0, TimerModel::Ne555, kResistance},
+                        {ModeMonostable, 66000.0, TimerModel::Tlc555, nullptr}};
+  for (const Case& c : cases) {
+    const SimResult result = Simulate(Designed(c.mode, c.input, 0.75, c.model));
+    ASSERT_TRUE(result.ok()) << result.message;
+    const auto said = [&result](const char* part) {
+      for (const std::string& w : result.warnings) {
+        if (w.find(part) != std::string::npos) return true;
+      }
+      return false;
+    };
+    if (c.start) {
+      EXPECT_TRUE(said(c.start)) << c.start;
+    } else {
+      EXPECT_FALSE(said("above about 100 kHz") || said("The design's timing resistance"))
+          << ModelName(c.model) << " " << c.input;
+    }
+  }
+}
+
 TEST(ModelEffectsTest, BipolarInputCurrentsShiftSlowDesignsWithLargeResistors) {
   // 1 Hz from a 1 uF capacitor: R1 + R2 = 1.44 Mohm, through which the bipolar part's 530 nA of
   // input current shift the levels; the CMOS part's 20 pA do not, so it runs as its levels say.

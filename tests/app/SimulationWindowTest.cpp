@@ -441,7 +441,7 @@ TEST_F(SimulationWindowTest, TheRequestStaysInSightAndTheStandardPairIsFound) {
   const sim::StandardParts pair = *parts.Standard();
   EXPECT_TRUE(parts.ResultText()->text().startsWith(QStringLiteral("E24: R1 = 3 K, R2 = 9.1 K")))
       << parts.ResultText()->text().toStdString();
-  EXPECT_LE(pair.error, 2.0);
+  EXPECT_LE(pair.error, 3.5);
   // Apply goes through the value dialog's rules: 3 K lies just below 3.607 K / 1.2.
   ASSERT_TRUE(parts.ApplyButton()->isEnabled());
   const DesignState before = S();

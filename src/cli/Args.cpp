@@ -420,7 +420,12 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
       throw UsageError("unknown part '" + value +
                        "' (NE555, TLC555, LMC555, ICM7555, bipolar, cmos or ideal)");
     }
+    if (args.part_given && sim::PartNumber(*model) != sim::PartNumber(args.model)) {
+      throw UsageError("--part and --model name different parts ('" +
+                       std::string(sim::ModelName(args.model)) + "' and '" + value + "')");
+    }
     args.model = *model;
+    args.part_given = true;
   };
   AddValue(*simulate, "--part", "PART",
            "the timer: NE555 (bipolar; also each half of a 556), TLC555, LMC555 or ICM7555 "

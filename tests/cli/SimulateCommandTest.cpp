@@ -64,8 +64,10 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
   }
   for (const QStringList& bad :
        {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--part", "NE556"}),
-        Args({"--mode", "1", "--part", ""}), Args({"--mode", "1", "--vcc", "nine"}),
-        Args({"--mode", "1", "--plot", "wave.jpg"}), Args({"--mode", "1", "--out", "x.png"}),
+        Args({"--mode", "1", "--part", ""}),
+        Args({"--mode", "1", "--part", "NE555", "--model", "cmos"}),
+        Args({"--mode", "1", "--vcc", "nine"}), Args({"--mode", "1", "--plot", "wave.jpg"}),
+        Args({"--mode", "1", "--out", "x.png"}),
         QStringList{"design", "--mode", "1", "--compensate"}}) {
     const CliResult r = RunCli(bad);
     EXPECT_EQ(r.status, 2) << bad.join(' ').toStdString();

@@ -26,7 +26,9 @@ struct PartsArgs {
   double accept_percent = 5.0;
   std::string plot_spread;             // FILE.png or FILE.svg
   std::string bom;                     // FILE.csv
-  bool spread_settings_given = false;  // --distribution, --seed or --accept
+  bool spread_settings_given = false;  // --distribution, --seed, --accept or the conditions
+  double supply_range_percent = 0.0;   // --vcc-range
+  std::optional<sim::TemperatureRange> temperature;  // --temperature
 
   sim::SpreadSettings Settings() const;
 };

@@ -208,6 +208,14 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     err << error << '\n';
     return 2;
   }
+  sim::SimRequest supply;
+  supply.model = options.args.model;
+  supply.vcc = options.args.vcc;
+  if (const std::string error = sim::CheckSpreadConditions(supply, options.args.parts.Settings());
+      !error.empty()) {
+    err << error << '\n';
+    return 2;
+  }
   const DesignResult design = CalculateDesign(options.design);
   const DesignState& state = design.state;
   const DesignRun& run = design.run;

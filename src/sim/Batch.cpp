@@ -81,6 +81,7 @@ std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_
   if (base.mode != ModeMonostable) s += "alter r2 " + Num(parts.r2) + "\n";
   s += "alter c1 " + Num(parts.c1) + "\n";
   s += TimerVariationLines(base, parts.timer);
+  s += "alter vcc = " + Num(parts.vcc > 0.0 ? parts.vcc : base.vcc) + "\n";
   s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run, margin)) + " 0 " +
        Num(plan.max_step) + " uic\n";
   const std::string v = "v(out) VAL=" + Num(OutputMidLevel(base));

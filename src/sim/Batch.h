@@ -27,6 +27,7 @@ struct PartValues {
   double r2 = 0.0;
   double c1 = 0.0;
   TimerVariation timer;
+  double vcc = 0.0;  // V, the run's supply; 0: the base request's
 };
 
 // The figures one run of a batch gives: frequency, duty cycle, high and low time (astable) or the

@@ -27,6 +27,11 @@ constexpr TimerParameters kIdealParameters{
 // T = RC ln(Vcc / (Vcc - Vth)); in the data sheets' astable (RA = RB) both count, the upper one
 // 2.5 times and the lower one twice, over ln 2, per volt over 1 / Vcc.
 //
+// How the levels' drift follows from a data sheet's temperature coefficient of the timing
+// interval: the one-shot's by the upper level alone (2.73 times its share), the astable's
+// (RA = RB) by (2.5 x upper - 2 x lower) / ln 2; a part with one figure splits it between the
+// levels, the upper one up, the lower one down.
+//
 // How the level spread follows from a data sheet's typical initial error (taken as one standard
 // deviation): the one-shot's period moves 2.73 times the upper level's share of the supply, the
 // astable's (RA = RB) by (2.5 x upper - 2 x lower) / ln 2.
@@ -56,6 +61,9 @@ constexpr TimerParameters kIdealParameters{
 //    standard deviation 0.37 % of the supply, the lower level's 0.63 %; cut at the limits at
 //    15 V (threshold 8.8 to 11.2 V, 8 %; trigger 4.5 to 5.6 V, taken as 3.3 %). Delays: no
 //    spread given; 30 % taken.
+//  drift: temperature coefficient of the timing interval 50 ppm/degree monostable, 150
+//    ppm/degree astable [TI, Operating Characteristics]: the upper level +1.83e-5 and the lower
+//    level -2.91e-5 of the supply per degree.
 //  supply 4.5 V (recommended minimum) to 18 V (absolute maximum) [TI].
 constexpr TimerParameters kNe555{.threshold_offset = -0.03,
                                  .trigger_offset = 0.04,
@@ -79,6 +87,8 @@ constexpr TimerParameters kNe555{.threshold_offset = -0.03,
                                  .trigger_sigma = 0.0063,
                                  .trigger_limit = 0.033,
                                  .delay_spread = 0.3,
+                                 .threshold_drift = 1.83e-5,
+                                 .trigger_drift = -2.91e-5,
                                  .ideal_diode = false,
                                  .diode_saturation_current = kDiodeIs,
                                  .diode_emission = kDiodeN,
@@ -104,6 +114,8 @@ constexpr TimerParameters kNe555{.threshold_offset = -0.03,
 //  supply current 170 uA at 5 V and 360 uA at 15 V [TI].
 //  spread: initial error 1 % typical (astable) [TI]: each level 0.22 % of the supply; cut at the
 //    limits at 15 V (threshold 9.45 to 10.55 V, 3.7 %; trigger 4.65 to 5.35 V, 2.3 %).
+//  drift: the data sheet gives no temperature coefficient; the ICM7555's 50 ppm/degree
+//    (astable) is taken.
 //  supply 2 V (recommended minimum) to 18 V (absolute maximum) [TI].
 constexpr TimerParameters kTlc555{.threshold_offset = -0.019,
                                   .trigger_offset = 0.019,
@@ -127,6 +139,8 @@ constexpr TimerParameters kTlc555{.threshold_offset = -0.019,
                                   .trigger_sigma = 0.0022,
                                   .trigger_limit = 0.023,
                                   .delay_spread = 0.6,
+                                  .threshold_drift = 7.7e-6,
+                                  .trigger_drift = -7.7e-6,
                                   .ideal_diode = false,
                                   .diode_saturation_current = kDiodeIs,
                                   .diode_emission = kDiodeN,
@@ -149,6 +163,8 @@ constexpr TimerParameters kTlc555{.threshold_offset = -0.019,
 //  spread: the timing accuracy of the one-shot, 1.1 ms (1.0 to 1.2 ms) [TI], taken as +/-3
 //    standard deviations: each level 1.1 % of the supply; cut at the limits at 12 V (control
 //    7.4 to 8.6 V, 5 %; trigger 3.7 to 4.3 V, 2.5 %).
+//  drift: timing shift with temperature 75 ppm/degree at 5 V (the one-shot) [TI]: the upper
+//    level +2.75e-5 of the supply per degree.
 //  supply 1.5 to 15 V (operating ratings) [TI].
 constexpr TimerParameters kLmc555{.threshold_offset = -0.003,
                                   .trigger_offset = 0.0,
@@ -172,6 +188,8 @@ constexpr TimerParameters kLmc555{.threshold_offset = -0.003,
                                   .trigger_sigma = 0.011,
                                   .trigger_limit = 0.025,
                                   .delay_spread = 0.3,
+                                  .threshold_drift = 2.75e-5,
+                                  .trigger_drift = 0.0,
                                   .ideal_diode = false,
                                   .diode_saturation_current = kDiodeIs,
                                   .diode_emission = kDiodeN,
@@ -192,6 +210,8 @@ constexpr TimerParameters kLmc555{.threshold_offset = -0.003,
 //  spread: initial accuracy 1 % (astable) [PH]: each level 0.22 % of the supply; cut at the
 //    limits at 5 V (threshold 0.63 to 0.67 of the supply, taken as 3.5 %; trigger 0.29 to 0.34,
 //    4 %).
+//  drift: astable drift with temperature 50 ppm/degree at 5 V [PH]: each level 7.7e-6 of the
+//    supply per degree.
 //  supply 2 to 18 V (guaranteed range) [IS].
 constexpr TimerParameters kIcm7555{.threshold_offset = -0.012,
                                    .trigger_offset = 0.012,
@@ -215,6 +235,8 @@ constexpr TimerParameters kIcm7555{.threshold_offset = -0.012,
                                    .trigger_sigma = 0.0022,
                                    .trigger_limit = 0.04,
                                    .delay_spread = 0.6,
+                                   .threshold_drift = 7.7e-6,
+                                   .trigger_drift = -7.7e-6,
                                    .ideal_diode = false,
                                    .diode_saturation_current = kDiodeIs,
                                    .diode_emission = kDiodeN,

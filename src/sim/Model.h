@@ -73,6 +73,10 @@ struct TimerParameters {
   double trigger_sigma = 0.0;
   double trigger_limit = 0.0;
   double delay_spread = 0.0;
+  // The levels' drift with temperature, as a share of the supply per degree Celsius from 25
+  // degrees, which moves the period as the data sheet's temperature coefficient says.
+  double threshold_drift = 0.0;
+  double trigger_drift = 0.0;
   // The steering diode of the below-50 % circuit: ideal (no drop) or a small-signal silicon diode
   // with these SPICE parameters.
   bool ideal_diode = false;

@@ -7,10 +7,14 @@
 #include <random>
 #include <utility>
 
+#include "core/CNumber.h"
 #include "core/Timing.h"
 
 namespace t555::sim {
 namespace {
+
+constexpr double kMinCelsius = -55.0;
+constexpr double kMaxCelsius = 125.0;
 
 // The numbers of the generator are fixed by the standard; turning them into doubles here (rather
 // than through the library's distributions, whose algorithms are not) keeps a seed's samples the
@@ -27,6 +31,9 @@ class PartDrawer {
       if (std::abs(x) <= 1.0) return 1.0 + tolerance * x;
     }
   }
+
+  // Uniform in [low, high).
+  double Uniform(double low, double high) { return low + (high - low) * Unit(); }
 
   // A normal number with standard deviation `sigma`, drawn again beyond +/- `limit`.
   double Normal(double sigma, double limit) {
@@ -107,7 +114,30 @@ std::string CheckSpreadSettings(const SpreadSettings& s) {
   if (!std::isfinite(s.accept_percent) || !(s.accept_percent > 0.0) || s.accept_percent >= 100.0) {
     return "The acceptance band must lie above 0 and below 100 %.";
   }
+  if (!std::isfinite(s.supply_range_percent) || s.supply_range_percent < 0.0 ||
+      s.supply_range_percent >= 50.0) {
+    return "The supply range must lie from 0 to below 50 %.";
+  }
+  if (s.temperature) {
+    const TemperatureRange& t = *s.temperature;
+    if (!std::isfinite(t.min_celsius) || !std::isfinite(t.max_celsius) ||
+        !(t.min_celsius < t.max_celsius) || t.min_celsius < kMinCelsius ||
+        t.max_celsius > kMaxCelsius) {
+      return "The temperature range must run upwards within -55 to 125 degrees Celsius.";
+    }
+  }
   return {};
+}
+
+std::string CheckSpreadConditions(const SimRequest& request, const SpreadSettings& settings) {
+  const double range = settings.supply_range_percent / 100.0;
+  const double low = request.vcc * (1.0 - range);
+  const double high = request.vcc * (1.0 + range);
+  const SupplyRange part = SupplyRangeOf(request.model);
+  if (low >= part.min_volts && high <= part.max_volts) return {};
+  return "The supply range " + CNumber(low, 3) + " to " + CNumber(high, 3) + " V leaves the " +
+         std::string(PartWords(request.model)) + "'s " + CNumber(part.min_volts) + " to " +
+         CNumber(part.max_volts) + " V.";
 }
 
 namespace {
@@ -125,11 +155,74 @@ TimerVariation DrawTimer(PartDrawer& drawer, const SimRequest& request) {
   return v;
 }
 
+// The conditions (supply and temperature) have a generator of their own too.
+constexpr std::uint64_t kConditionsSeedSalt = 0x7c0;
+
+// Metal-film resistors (as the parts list names them): 50 ppm per degree.
+constexpr double kResistorTempco = 50e-6;
+
+// The capacitor's coefficient by the kind its value gets on the parts list:
+//  C0G below 1 nF: 0 (EIA class 1, C0G: 0 +/- 30 ppm per degree);
+//  film up to 10 uF, polyester: +300 ppm per degree (WIMA's table of film dielectrics, PET:
+//    capacitance within +/- 5 % from -55 to +105 degrees, rising with the temperature);
+//  aluminium electrolytic above: +550 ppm per degree, no maker's figure at hand: the same
+//    table's tantalum, +/- 10 % from -55 to +125 degrees, taken for it.
+double CapacitorTempco(double farads) {
+  if (farads < 1e-9 * (1.0 - 1e-9)) return 0.0;
+  if (farads <= 10e-6 * (1.0 + 1e-9)) return 300e-6;
+  return 550e-6;
+}
+
+// `p` (drawn at 25 degrees and the request's supply) at `vcc` and `celsius`.
+void ApplyConditions(PartValues& p, const SimRequest& request, double vcc, double celsius) {
+  const TimerParameters& timer = ParametersOf(request.model);
+  const double delta = celsius - kReferenceCelsius;
+  p.r1 *= 1.0 + kResistorTempco * delta;
+  p.r2 *= 1.0 + kResistorTempco * delta;
+  p.c1 *= 1.0 + CapacitorTempco(request.c1) * delta;
+  p.timer.threshold_shift += vcc * timer.threshold_drift * delta;
+  p.timer.trigger_shift += vcc * timer.trigger_drift * delta;
+  p.vcc = vcc;
+}
+
+bool VariesConditions(const SpreadSettings& settings) {
+  return settings.supply_range_percent > 0.0 || settings.temperature.has_value();
+}
+
+// The typical parts at every corner, in the order of SpreadSummary::corners.
+std::vector<PartValues> CornerParts(const SimRequest& request, const SpreadSettings& settings) {
+  if (!VariesConditions(settings)) return {};
+  const double range = settings.supply_range_percent / 100.0;
+  std::vector<double> supplies{request.vcc};
+  if (range > 0.0)
+    supplies = {request.vcc * (1.0 - range), request.vcc, request.vcc * (1.0 + range)};
+  std::vector<double> temperatures{kReferenceCelsius};
+  if (settings.temperature) {
+    temperatures = {settings.temperature->min_celsius, settings.temperature->max_celsius};
+  }
+  std::vector<PartValues> corners;
+  for (double vcc : supplies) {
+    for (double celsius : temperatures) {
+      PartValues p(request.r1, request.r2, request.c1);
+      ApplyConditions(p, request, vcc, celsius);
+      corners.push_back(p);
+    }
+  }
+  return corners;
+}
+
+std::vector<PartValues> WithCorners(std::vector<PartValues> samples,
+                                    const std::vector<PartValues>& corners) {
+  samples.insert(samples.end(), corners.begin(), corners.end());
+  return samples;
+}
+
 }  // namespace
 
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings) {
   PartDrawer drawer(settings.seed);
   PartDrawer timer_drawer(settings.seed ^ kTimerSeedSalt);
+  PartDrawer conditions_drawer(settings.seed ^ kConditionsSeedSalt);
   const double r = settings.r_tolerance_percent / 100.0;
   const double c = settings.c_tolerance_percent / 100.0;
   std::vector<PartValues> samples(settings.samples);
@@ -139,6 +232,13 @@ std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSetti
                                           : request.r2 * drawer.Factor(r, settings.distribution);
     p.c1 = request.c1 * drawer.Factor(c, settings.distribution);
     p.timer = DrawTimer(timer_drawer, request);
+    if (VariesConditions(settings)) {
+      const double range = settings.supply_range_percent / 100.0;
+      const double vcc = request.vcc * (1.0 + conditions_drawer.Uniform(-range, range));
+      const TemperatureRange t =
+          settings.temperature.value_or(TemperatureRange{kReferenceCelsius, kReferenceCelsius});
+      ApplyConditions(p, request, vcc, conditions_drawer.Uniform(t.min_celsius, t.max_celsius));
+    }
   }
   return samples;
 }
@@ -203,21 +303,39 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
 }
 
 SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& settings)
-    : ListStepper(request, DrawSamples(request, settings)),
+    : ListStepper(request,
+                  WithCorners(DrawSamples(request, settings), CornerParts(request, settings))),
       request_(request),
       settings_(settings) {}
 
 SpreadSummary SpreadStepper::Summary() const {
-  return SummariseSpread(request_, settings_, Figures());
+  const std::vector<RunFigures>& all = Figures();
+  const auto samples = static_cast<std::ptrdiff_t>(std::min(settings_.samples, all.size()));
+  SpreadSummary summary = SummariseSpread(
+      request_, settings_, std::vector<RunFigures>(all.begin(), all.begin() + samples));
+  const std::vector<PartValues>& parts = Parts();
+  const TemperatureRange none{kReferenceCelsius, kReferenceCelsius};
+  const TemperatureRange t = settings_.temperature.value_or(none);
+  const std::size_t per_supply = settings_.temperature ? 2 : 1;
+  for (std::size_t i = settings_.samples; i < all.size(); ++i) {
+    const std::size_t k = i - settings_.samples;
+    SpreadCorner corner;
+    corner.vcc = parts[i].vcc;
+    corner.celsius = k % per_supply == 0 ? t.min_celsius : t.max_celsius;
+    corner.figures = all[i];
+    summary.corners.push_back(corner);
+  }
+  return summary;
 }
 
 SpreadResult SpreadStepper::Result(RunStatus status, std::string message) const {
   SpreadResult result;
   result.status = status;
   result.message = std::move(message);
-  result.samples = Parts();
+  const auto samples = static_cast<std::ptrdiff_t>(std::min(settings_.samples, Parts().size()));
+  result.samples.assign(Parts().begin(), Parts().begin() + samples);
   if (!result.ok()) return result;
-  result.figures = Figures();
+  result.figures.assign(Figures().begin(), Figures().begin() + samples);
   result.summary = Summary();
   return result;
 }

@@ -26,6 +26,18 @@ std::optional<Distribution> ParseDistribution(std::string_view name);
 inline constexpr std::size_t kMinSpreadSamples = 10;
 inline constexpr std::size_t kMaxSpreadSamples = 5000;
 
+// The range of temperatures a spread draws from, in degrees Celsius.
+struct TemperatureRange {
+  double min_celsius = 0.0;
+  double max_celsius = 70.0;
+};
+
+// The temperature the parts' figures are given at.
+inline constexpr double kReferenceCelsius = 25.0;
+// What the supply range and the temperature range are when asked for without figures.
+inline constexpr double kDefaultSupplyRangePercent = 10.0;
+inline constexpr TemperatureRange kDefaultTemperatures{0.0, 70.0};
+
 struct SpreadSettings {
   double r_tolerance_percent = 5.0;
   double c_tolerance_percent = 10.0;
@@ -35,10 +47,18 @@ struct SpreadSettings {
   Distribution distribution = Distribution::Uniform;
   std::uint64_t seed = 555;
   double accept_percent = 5.0;  // the band around the request that counts as accepted
+  // Each sample's supply drawn uniformly within this share of the request's (0: the request's),
+  // and its temperature uniformly within the range (none: 25 degrees); the resistors (metal
+  // film), the capacitor (by its value's kind, as the parts list names it) and the timer follow
+  // the temperature with their coefficients.
+  double supply_range_percent = 0.0;
+  std::optional<TemperatureRange> temperature;
 };
 
 // Empty when the settings can be used, else one sentence.
 std::string CheckSpreadSettings(const SpreadSettings& settings);
+// Empty when the supply range lies within the request's part's supply range, else one sentence.
+std::string CheckSpreadConditions(const SimRequest& request, const SpreadSettings& settings);
 
 // The part values of every sample, in order: the same settings always draw the same values, and
 // the same resistors and capacitors whatever the timer.
@@ -55,6 +75,14 @@ struct Percentiles {
 // The percentile `p` (0..100) of sorted values, interpolated between neighbours.
 double PercentileOf(const std::vector<double>& sorted, double p);
 Percentiles PercentilesOf(std::vector<double> values);
+
+// The typical parts at one corner of the conditions: a supply (lowest, the request's, highest)
+// and a temperature (coldest, hottest).
+struct SpreadCorner {
+  double vcc = 0.0;
+  double celsius = kReferenceCelsius;
+  RunFigures figures;
+};
 
 struct HistogramBin {
   double low = 0.0;
@@ -84,6 +112,9 @@ struct SpreadSummary {
   double request_value = 0.0;
   // The histogram's quantity: "Frequency" (Hz) or "Pulse length" (s).
   bool histogram_of_frequency = true;
+  // Every supply x temperature corner, lowest supply first, coldest first within each (empty
+  // where the spread varies neither).
+  std::vector<SpreadCorner> corners;
 };
 
 struct SpreadResult;

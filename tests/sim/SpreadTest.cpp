@@ -216,6 +216,77 @@ TEST(SpreadTest, TheTimersOwnSpreadIsItsDataSheetsInitialError) {
   }
 }
 
+// Asked for, the spread draws each sample's supply and temperature and lists the typical parts at
+// every corner: the NE555's period grows with the supply and with the temperature.
+TEST(SpreadTest, SupplyAndTemperatureRangesDrawTheConditionsAndListTheCorners) {
+  const SimRequest request = Designed(ModeAstableAbove50, 1000.0, 2.0 / 3.0, TimerModel::Ne555);
+  SpreadSettings settings;
+  settings.samples = 20;
+  settings.supply_range_percent = 10.0;
+  settings.temperature = TemperatureRange{0.0, 70.0};
+  const SpreadResult spread = RunSpread(request, settings);
+  ASSERT_TRUE(spread.ok()) << spread.message;
+  ASSERT_EQ(spread.samples.size(), 20u);
+  ASSERT_EQ(spread.figures.size(), 20u);
+  EXPECT_EQ(spread.summary.samples, 20u);
+  for (const PartValues& p : spread.samples) {
+    EXPECT_GE(p.vcc, 0.9 * request.vcc);
+    EXPECT_LE(p.vcc, 1.1 * request.vcc);
+  }
+  const std::vector<SpreadCorner>& corners = spread.summary.corners;
+  ASSERT_EQ(corners.size(), 6u);
+  const double supplies[] = {8.1, 9.0, 9.9};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    EXPECT_NEAR(corners[i].vcc, supplies[i / 2], 1e-9) << i;
+    EXPECT_EQ(corners[i].celsius, i % 2 == 0 ? 0.0 : 70.0) << i;
+    ASSERT_TRUE(corners[i].figures.frequency) << i;
+  }
+  for (std::size_t cold : {0u, 2u}) {
+    EXPECT_LT(*corners[cold + 2].figures.frequency, *corners[cold].figures.frequency);
+    EXPECT_LT(*corners[cold + 1].figures.frequency, *corners[cold].figures.frequency);
+  }
+
+  SpreadSettings warm_only;
+  warm_only.samples = 10;
+  warm_only.temperature = TemperatureRange{-40.0, 85.0};
+  const SpreadResult warm = RunSpread(request, warm_only);
+  ASSERT_TRUE(warm.ok()) << warm.message;
+  ASSERT_EQ(warm.summary.corners.size(), 2u);
+  EXPECT_EQ(warm.summary.corners[0].vcc, request.vcc);
+  EXPECT_EQ(warm.summary.corners[1].celsius, 85.0);
+  SpreadSettings plain;
+  plain.samples = 10;
+  EXPECT_TRUE(DrawSamples(request, plain)[3].vcc == 0.0);
+}
+
+TEST(SpreadTest, ConditionsOutsideTheirRangesOrThePartsSupplyAreRefused) {
+  struct Case {
+    double supply_percent;
+    std::optional<TemperatureRange> temperature;
+    double vcc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {50.0, std::nullopt, 9.0, "The supply range must lie from 0 to below 50 %."},
+      {-1.0, std::nullopt, 9.0, "The supply range must lie from 0 to below 50 %."},
+      {0.0, TemperatureRange{70.0, 0.0}, 9.0,
+       "The temperature range must run upwards within -55 to 125 degrees Celsius."},
+      {0.0, TemperatureRange{-60.0, 25.0}, 9.0,
+       "The temperature range must run upwards within -55 to 125 degrees Celsius."},
+      {10.0, std::nullopt, 4.6, "The supply range 4.14 to 5.06 V leaves the NE555's 4.5 to 18 V."},
+      {10.0, std::nullopt, 17.0, "The supply range 15.3 to 18.7 V leaves the NE555's 4.5 to 18 V."},
+  };
+  for (const Case& c : cases) {
+    SimRequest request = Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Ne555, c.vcc);
+    SpreadSettings settings;
+    settings.supply_range_percent = c.supply_percent;
+    settings.temperature = c.temperature;
+    const SpreadResult spread = RunSpread(request, settings);
+    EXPECT_FALSE(spread.ok());
+    EXPECT_EQ(spread.message, c.message);
+  }
+}
+
 TEST(SpreadTest, TheBelowFiftyDesignSpreadsAroundItsSimulatedTiming) {
   const SimRequest request = BelowFifty(TimerModel::Bipolar);
   SpreadSettings settings;

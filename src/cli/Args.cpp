@@ -433,6 +433,18 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
            "(the default) is the NE555, cmos the TLC555, ideal the formulas' timer",
            set_part);
   AddValue(*simulate, "--model", "PART", "the same as --part", set_part);
+  AddValue(*simulate, "--capacitor", "KIND",
+           "C1's technology: c0g, film, x7r, x5r, electrolytic or tantalum, with its leakage "
+           "(electrolytic, tantalum), its loss under DC bias (x7r, x5r) and a rated voltage a "
+           "quarter above the supply; without it C1 is ideal",
+           [&args](const std::string& value) {
+             const auto kind = sim::ParseCapacitor(value);
+             if (!kind) {
+               throw UsageError("unknown capacitor '" + value +
+                                "' (c0g, film, x7r, x5r, electrolytic or tantalum)");
+             }
+             args.capacitor = *kind;
+           });
   AddValue(*simulate, "--vcc", "VOLTS",
            "the supply (default 9), within the part's range: NE555 4.5 to 18 V, LMC555 1.5 "
            "to 15 V, the other parts and ideal 2 to 18 V",

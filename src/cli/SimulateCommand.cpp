@@ -159,6 +159,11 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
                 ? Json()
                 : Json(std::string(sim::PartNumber(r.request.model))));
   AddMember(object, "family", std::string(sim::FamilyName(r.request.model)));
+  AddMember(
+      object, "capacitor",
+      r.request.capacitor ? Json(std::string(sim::CapacitorName(*r.request.capacitor))) : Json());
+  AddMember(object, "capacitor_rated_voltage",
+            r.request.capacitor ? Json(sim::RatedVoltage(r.request.vcc)) : Json());
   AddMember(object, "vcc", r.request.vcc);
   AddFigures(object, r.simulated);
   AddMember(object, "ideal", FiguresJson(r.ideal));
@@ -178,6 +183,7 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
 sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
                           const SimulateOptions& options) {
   sim::SimRequest request = sim::RequestFromDesign(state, options.args.model, options.args.vcc);
+  request.capacitor = options.args.capacitor;
   // The reference of errors in compensation is what the inputs asked for, before any typed
   // component value changed the design.
   request.frequency = run.target.frequency;

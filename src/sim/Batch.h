@@ -27,7 +27,8 @@ struct PartValues {
   double r2 = 0.0;
   double c1 = 0.0;
   TimerVariation timer;
-  double vcc = 0.0;  // V, the run's supply; 0: the base request's
+  double vcc = 0.0;            // V, the run's supply; 0: the base request's
+  double leakage_share = 0.0;  // of C1's rated maximum leakage; 0: the typical share
 };
 
 // The figures one run of a batch gives: frequency, duty cycle, high and low time (astable) or the

@@ -300,7 +300,11 @@ std::string Parts(const SimRequest& r, const TimerParameters& p, const Transient
   std::string s = w.comment;
   s += "R1 " + std::string(w.r1_nodes) + " " + Num(r.r1) + "\n";
   if (*w.r2_nodes) s += "R2 " + std::string(w.r2_nodes) + " " + Num(r.r2) + "\n";
-  s += "C1 cap 0 " + Num(r.c1) + "\n";
+  s += "C1 cap 0 " + Num(CapacitanceAtWork(r, r.c1, r.vcc)) + "\n";
+  if (const auto leak = LeakageOf(r, r.c1, r.vcc, 0.0)) {
+    s += "* C1's leakage (" + std::string(CapacitorWords(*r.capacitor)) + ", rated " +
+         Num(RatedVoltage(r.vcc)) + " V)\nRleak cap 0 " + Num(*leak) + "\n";
+  }
   if (r.mode == ModeAstableBelow50) {
     s += Diodes(r, p);
   }
@@ -433,6 +437,17 @@ TransientPlan PlanOf(const SimRequest& request) {
 double OutputMidLevel(const SimRequest& request) {
   const TimerParameters& p = ParametersOf(request.model);
   return 0.5 * (request.vcc - p.output_high_drop + p.output_low_drop);
+}
+
+double CapacitanceAtWork(const SimRequest& request, double farads, double vcc) {
+  return request.capacitor ? WorkingCapacitance(*request.capacitor, farads, vcc) : farads;
+}
+
+std::optional<double> LeakageOf(const SimRequest& request, double farads, double vcc,
+                                double share) {
+  if (!request.capacitor) return std::nullopt;
+  const double used = share > 0.0 ? share : TypicalLeakageShare(*request.capacitor);
+  return LeakageResistance(*request.capacitor, farads, vcc, used);
 }
 
 std::string TimerSubcircuit(const SimRequest& request) {

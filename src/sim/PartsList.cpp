@@ -88,6 +88,17 @@ std::string CapacitorDescription(double farads) {
          "uncertain)";
 }
 
+// "timing capacitor, aluminium electrolytic, rated 16 V, leakage up to 160 uA".
+std::string ChosenCapacitorDescription(CapacitorKind kind, double farads, double vcc) {
+  const double rated = RatedVoltage(vcc);
+  std::string text =
+      "timing capacitor, " + std::string(CapacitorWords(kind)) + ", rated " + CNumber(rated) + " V";
+  if (const double leak = MaxLeakage(kind, farads, rated); leak > 0.0) {
+    text += ", leakage up to " + Digits(leak * 1e6, 3) + " uA";
+  }
+  return text;
+}
+
 std::string PowerText(double watts) {
   return watts >= 1.0 ? Digits(watts, 3) + " W" : Digits(watts * 1e3, 3) + " mW";
 }
@@ -142,6 +153,7 @@ PartsListInput PartsListInputOf(const SimRequest& request, int timer_kind,
   input.c1 = request.c1;
   input.vcc = request.vcc;
   input.model = request.model;
+  input.capacitor = request.capacitor;
   input.timer_kind = timer_kind;
   input.r_tolerance_percent = r_tolerance_percent;
   input.c_tolerance_percent = c_tolerance_percent;
@@ -191,7 +203,8 @@ std::vector<PartsListEntry> BuildPartsList(const PartsListInput& in) {
                   CapacitanceText(in.c1),
                   Percent(in.c_tolerance_percent),
                   SeriesOf(in.c1),
-                  "timing " + CapacitorDescription(in.c1),
+                  in.capacitor ? ChosenCapacitorDescription(*in.capacitor, in.c1, in.vcc)
+                               : "timing " + CapacitorDescription(in.c1),
                   std::nullopt,
                   {}});
   list.push_back({"C2",

@@ -106,6 +106,30 @@ std::optional<double> TriggerSensitivity(const SimRequest& r, const TimerParamet
   return 100.0 * std::abs(*typical / *shifted - 1.0);
 }
 
+// The share of the charging current at the threshold that C1's typical leakage takes, beyond which
+// the timing rests on the leakage.
+constexpr double kLeakageShareWarning = 0.1;
+
+// C1's leakage beside the current its timing resistor drives into it at the upper level.
+void AddLeakageWarning(SimResult& result, const TimerParameters& p) {
+  const SimRequest& r = result.request;
+  const auto typical = LeakageOf(r, r.c1, r.vcc, 0.0);
+  const auto rated = LeakageOf(r, r.c1, r.vcc, 1.0);
+  if (!typical || !rated) return;
+  const double level = ThresholdLevel(p, r.vcc);
+  const double resistance = r.mode == ModeAstableAbove50 ? r.r1 + r.r2 : r.r1;
+  const double charge = (r.vcc - level) / resistance;
+  const double leak = level / *typical;
+  if (!(charge > 0.0) || leak < kLeakageShareWarning * charge) return;
+  result.warnings.push_back(CFormat(
+      "C1's leakage as %s %s (typically %.3g uA at the threshold, up to %.3g uA at its rated "
+      "maximum) is %.2g %% of the %.3g uA that %s drives into it there: a film capacitor (10 uF "
+      "at most) with a larger timing resistor would fix it.",
+      *r.capacitor == CapacitorKind::Electrolytic ? "an" : "a",
+      std::string(CapacitorWords(*r.capacitor)).c_str(), leak * 1e6, level / *rated * 1e6,
+      100.0 * leak / charge, charge * 1e6, r.mode == ModeAstableAbove50 ? "R1 + R2" : "R1"));
+}
+
 void AddWarnings(SimResult& result) {
   const SimRequest& r = result.request;
   const TimerParameters& p = ParametersOf(r.model);
@@ -140,6 +164,7 @@ void AddWarnings(SimResult& result) {
       result.warnings.push_back(std::move(rule));
     }
   }
+  AddLeakageWarning(result, p);
   if (r.mode == ModeAstable50 && p.trigger_sigma > 0.0) {
     if (const auto percent = TriggerSensitivity(r, p)) {
       result.warnings.push_back(CFormat(

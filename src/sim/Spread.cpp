@@ -161,25 +161,16 @@ constexpr std::uint64_t kConditionsSeedSalt = 0x7c0;
 // Metal-film resistors (as the parts list names them): 50 ppm per degree.
 constexpr double kResistorTempco = 50e-6;
 
-// The capacitor's coefficient by the kind its value gets on the parts list:
-//  C0G below 1 nF: 0 (EIA class 1, C0G: 0 +/- 30 ppm per degree);
-//  film up to 10 uF, polyester: +300 ppm per degree (WIMA's table of film dielectrics, PET:
-//    capacitance within +/- 5 % from -55 to +105 degrees, rising with the temperature);
-//  aluminium electrolytic above: +550 ppm per degree, no maker's figure at hand: the same
-//    table's tantalum, +/- 10 % from -55 to +125 degrees, taken for it.
-double CapacitorTempco(double farads) {
-  if (farads < 1e-9 * (1.0 - 1e-9)) return 0.0;
-  if (farads <= 10e-6 * (1.0 + 1e-9)) return 300e-6;
-  return 550e-6;
-}
-
 // `p` (drawn at 25 degrees and the request's supply) at `vcc` and `celsius`.
 void ApplyConditions(PartValues& p, const SimRequest& request, double vcc, double celsius) {
   const TimerParameters& timer = ParametersOf(request.model);
   const double delta = celsius - kReferenceCelsius;
   p.r1 *= 1.0 + kResistorTempco * delta;
   p.r2 *= 1.0 + kResistorTempco * delta;
-  p.c1 *= 1.0 + CapacitorTempco(request.c1) * delta;
+  // The capacitor by its kind (chosen, or its value's): its temperature alone, as the deck adds
+  // its loss under bias.
+  const CapacitorKind kind = request.capacitor.value_or(KindByValue(request.c1));
+  p.c1 *= WorkingCapacitance(kind, 1.0, vcc, celsius) / WorkingCapacitance(kind, 1.0, vcc);
   p.timer.threshold_shift += vcc * timer.threshold_drift * delta;
   p.timer.trigger_shift += vcc * timer.trigger_drift * delta;
   p.vcc = vcc;
@@ -232,6 +223,10 @@ std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSetti
                                           : request.r2 * drawer.Factor(r, settings.distribution);
     p.c1 = request.c1 * drawer.Factor(c, settings.distribution);
     p.timer = DrawTimer(timer_drawer, request);
+    // A leaky capacitor draws between its typical share of the rated maximum and all of it.
+    if (request.capacitor && MaxLeakage(*request.capacitor, 1.0, 1.0) > 0.0) {
+      p.leakage_share = timer_drawer.Uniform(TypicalLeakageShare(*request.capacitor), 1.0);
+    }
     if (VariesConditions(settings)) {
       const double range = settings.supply_range_percent / 100.0;
       const double vcc = request.vcc * (1.0 + conditions_drawer.Uniform(-range, range));

@@ -49,7 +49,7 @@ struct SpreadSettings {
   double accept_percent = 5.0;  // the band around the request that counts as accepted
   // Each sample's supply drawn uniformly within this share of the request's (0: the request's),
   // and its temperature uniformly within the range (none: 25 degrees); the resistors (metal
-  // film), the capacitor (by its value's kind, as the parts list names it) and the timer follow
+  // film), the capacitor (by its chosen kind, else its value's) and the timer follow
   // the temperature with their coefficients.
   double supply_range_percent = 0.0;
   std::optional<TemperatureRange> temperature;

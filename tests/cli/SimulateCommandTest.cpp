@@ -66,8 +66,8 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
        {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--part", "NE556"}),
         Args({"--mode", "1", "--part", ""}),
         Args({"--mode", "1", "--part", "NE555", "--model", "cmos"}),
-        Args({"--mode", "1", "--vcc", "nine"}), Args({"--mode", "1", "--plot", "wave.jpg"}),
-        Args({"--mode", "1", "--out", "x.png"}),
+        Args({"--mode", "1", "--capacitor", "paper"}), Args({"--mode", "1", "--vcc", "nine"}),
+        Args({"--mode", "1", "--plot", "wave.jpg"}), Args({"--mode", "1", "--out", "x.png"}),
         QStringList{"design", "--mode", "1", "--compensate"}}) {
     const CliResult r = RunCli(bad);
     EXPECT_EQ(r.status, 2) << bad.join(' ').toStdString();
@@ -100,6 +100,26 @@ TEST(SimulateCommandTest, ThePartIsNamedInTheJsonWhicheverOptionChoseIt) {
     }
     EXPECT_EQ(sim["family"].toString().toStdString(), c.family);
   }
+}
+
+// The 100 s one-shot on an electrolytic: the leakage sentence on standard error and in the JSON,
+// with the capacitor's kind and rating; without --capacitor C1 is ideal.
+TEST(SimulateCommandTest, AnElectrolyticOneShotWarnsOfItsLeakage) {
+  const CliResult r =
+      RunCli(Args({"--mode", "4", "--pulse", "100", "--capacitor", "electrolytic", "--json"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject sim = Json(r)["simulation"].toObject();
+  EXPECT_EQ(sim["capacitor"].toString(), "electrolytic");
+  EXPECT_EQ(sim["capacitor_rated_voltage"].toDouble(), 16.0);
+  EXPECT_GT(sim["error_percent"].toObject()["pulse_length"].toDouble(), 5.0);
+  ASSERT_FALSE(sim["warnings"].toArray().isEmpty());
+  EXPECT_TRUE(sim["warnings"].toArray()[0].toString().startsWith("C1's leakage as an aluminium"));
+  EXPECT_NE(r.err.find("C1's leakage as an aluminium electrolytic"), std::string::npos);
+  const QJsonObject ideal =
+      Json(RunCli(Args({"--mode", "4", "--pulse", "100", "--json"})))["simulation"].toObject();
+  EXPECT_TRUE(ideal["capacitor"].isNull());
+  EXPECT_LT(ideal["error_percent"].toObject()["pulse_length"].toDouble(),
+            sim["error_percent"].toObject()["pulse_length"].toDouble() - 4.0);
 }
 
 TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {

@@ -14,6 +14,7 @@
 #include "core/Engineering.h"
 #include "core/Timing.h"
 #include "sim/Compensation.h"
+#include "sim/FilmAlternative.h"
 #include "sim/Netlist.h"
 #include "sim/Plot.h"
 #include "sim/Simulation.h"
@@ -180,6 +181,19 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
   return object;
 }
 
+Json FilmJson(const sim::FilmComparison& f) {
+  Json object = Json::object();
+  AddMember(object, "model", std::string(sim::ModelName(f.film_request.model)));
+  AddMember(object, "c1", f.film_request.c1);
+  AddMember(object, "r1", f.film.r1);
+  AddMember(object, "met", f.film.met);
+  AddMember(object, "pulse_length", NumberOrNull(f.film.result.simulated.pulse_length));
+  AddMember(object, "electrolytic_pulse_length",
+            NumberOrNull(f.electrolytic_result.simulated.pulse_length));
+  AddMember(object, "recommendation", f.sentence);
+  return object;
+}
+
 sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
                           const SimulateOptions& options) {
   sim::SimRequest request = sim::RequestFromDesign(state, options.args.model, options.args.vcc);
@@ -253,6 +267,14 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   }
   const PartsOutcome parts = RunParts(options.args.parts, request, compensation, options.run, err);
   if (parts.status != 0) return parts.status;
+  std::optional<sim::FilmComparison> film;
+  if (const auto alternative = sim::FilmAlternativeFor(request)) {
+    film = sim::CompareFilmAlternative(request, *alternative, options.run);
+    if (!film->ok()) {
+      err << film->message << '\n';
+      return 3;
+    }
+  }
   if (!options.args.plot.empty()) {
     const auto paint = [&](Canvas& canvas) {
       sim::PaintSimulationPlot(canvas, Rect{0, 0, kPlotWidth, kPlotHeight}, result.wave,
@@ -271,6 +293,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     Json doc = ReportJson(state, report);
     Json simulation = SimulationJson(result, compensation);
     AddPartsJson(simulation, parts);
+    AddMember(simulation, "film_alternative", film ? FilmJson(*film) : Json());
     AddMember(doc, "simulation", std::move(simulation));
     out << JsonText(doc);
     return 0;
@@ -280,6 +303,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   out << "\n" << SimulationText(result);
   if (compensation) out << CompensationText(*compensation);
   out << PartsText(parts);
+  if (film) out << film->sentence << "\n";
   return 0;
 }
 

@@ -115,6 +115,10 @@ TEST(SimulateCommandTest, AnElectrolyticOneShotWarnsOfItsLeakage) {
   ASSERT_FALSE(sim["warnings"].toArray().isEmpty());
   EXPECT_TRUE(sim["warnings"].toArray()[0].toString().startsWith("C1's leakage as an aluminium"));
   EXPECT_NE(r.err.find("C1's leakage as an aluminium electrolytic"), std::string::npos);
+  const QJsonObject film = sim["film_alternative"].toObject();
+  EXPECT_EQ(film["c1"].toDouble(), 10e-6);
+  EXPECT_TRUE(film["met"].toBool());
+  EXPECT_TRUE(film["recommendation"].toString().startsWith("Recommended: a 10 uF film capacitor"));
   const QJsonObject ideal =
       Json(RunCli(Args({"--mode", "4", "--pulse", "100", "--json"})))["simulation"].toObject();
   EXPECT_TRUE(ideal["capacitor"].isNull());

@@ -8,6 +8,7 @@
 #include "core/Timing.h"
 #include "sim/Batch.h"
 #include "sim/Capacitor.h"
+#include "sim/FilmAlternative.h"
 #include "sim/Netlist.h"
 #include "sim/PartsList.h"
 #include "sim/SimFixture.h"
@@ -134,6 +135,42 @@ TEST(CapacitorTest, BatchRunsAndThePartsListTakeTheKind) {
   ASSERT_NE(c1, list.end());
   EXPECT_EQ(c1->description,
             "timing capacitor, aluminium electrolytic, rated 16 V, leakage up to 160 uA");
+}
+
+// A one-shot on an electrolytic is offered the 10 uF film capacitor with the resistor that meets
+// it: on the chosen part while its threshold current allows the resistor, else on the CMOS part;
+// the sentence recommends the film one where the electrolytic's rated leakage matters.
+TEST(CapacitorTest, ElectrolyticOneShotsAreOfferedAFilmCapacitor) {
+  struct Case {
+    double pulse;
+    TimerModel film_model;
+    const char* sentence_part;
+  };
+  const Case cases[] = {
+      {100.0, TimerModel::Ne555, "would never end it at its rated leakage."},
+      {300.0, TimerModel::Cmos,
+       "on the CMOS timer (the NE555's threshold current does not allow that resistor)"},
+      {1.0, TimerModel::Ne555, "Either will do: a 10 uF film capacitor"},
+  };
+  for (const Case& c : cases) {
+    const SimRequest request = Designed(ModeMonostable, c.pulse, 0.0, TimerModel::Ne555);
+    const auto film = FilmAlternativeFor(request);
+    ASSERT_TRUE(film) << c.pulse;
+    EXPECT_EQ(film->c1, kLargestFilm);
+    EXPECT_EQ(film->model, c.film_model);
+    const FilmComparison comparison = CompareFilmAlternative(request, *film);
+    ASSERT_TRUE(comparison.ok()) << comparison.message;
+    ASSERT_TRUE(comparison.film.met) << comparison.film.impossible;
+    EXPECT_NEAR(*comparison.film.result.simulated.pulse_length / c.pulse, 1.0, 0.005);
+    EXPECT_LE(comparison.film.r1, MaxTimingResistance(c.film_model, request.vcc));
+    EXPECT_NE(comparison.sentence.find(c.sentence_part), std::string::npos) << comparison.sentence;
+  }
+  // An astable, a one-shot already on film, and a pulse no part can time from 10 uF get none.
+  EXPECT_FALSE(FilmAlternativeFor(Designed(ModeAstableAbove50, 1.0, 0.75, TimerModel::Ne555)));
+  SimRequest on_film = Designed(ModeMonostable, 100.0, 0.0, TimerModel::Ne555);
+  on_film.capacitor = CapacitorKind::Film;
+  EXPECT_FALSE(FilmAlternativeFor(on_film));
+  EXPECT_FALSE(FilmAlternativeFor(Designed(ModeMonostable, 1e7, 0.0, TimerModel::Tlc555)));
 }
 
 }  // namespace

@@ -64,6 +64,30 @@ double Measure(TimerModel model, double vcc, const std::string& circuit,
   return std::strtod(run.output.c_str() + at + 3, nullptr);
 }
 
+// The one list the shells show: every part once, in the enum's order, with its part number and
+// family; "bipolar" (the default) is the NE555 and "cmos" the TLC555 with the same figures.
+TEST(PartDataSheetTest, TheListNamesEveryPartWithItsFamilyAndTheDefault) {
+  ASSERT_EQ(TimerParts().size(), std::size(kAllModels));
+  int defaults = 0;
+  for (std::size_t i = 0; i < TimerParts().size(); ++i) {
+    const TimerPartInfo& part = TimerParts()[i];
+    EXPECT_EQ(part.model, kAllModels[i]);
+    EXPECT_EQ(part.name, ModelName(part.model));
+    EXPECT_EQ(ParseModel(part.name), part.model);
+    EXPECT_EQ(part.part_number, PartNumber(part.model));
+    EXPECT_EQ(part.family, FamilyName(part.model));
+    if (part.is_default) {
+      ++defaults;
+      EXPECT_EQ(part.model, kDefaultModel);
+    }
+  }
+  EXPECT_EQ(defaults, 1);
+  EXPECT_EQ(&ParametersOf(TimerModel::Bipolar), &ParametersOf(TimerModel::Ne555));
+  EXPECT_EQ(&ParametersOf(TimerModel::Cmos), &ParametersOf(TimerModel::Tlc555));
+  EXPECT_EQ(ParseModel("icm7555"), TimerModel::Icm7555);
+  EXPECT_FALSE(ParseModel("NE556"));
+}
+
 TEST(PartDataSheetTest, MaximumFrequencyInTheTestCircuit) {
   // RA 470 ohm, RB 200 ohm, CT 200 pF at 5 V (TLC555 data sheet); the LMC555's 3 MHz and the
   // ICM7555's 500 kHz guaranteed (about 1 MHz typical) are held in the same circuit.

@@ -75,10 +75,11 @@ Commands:
   timer555-cli design --batch FILE|-
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--text-boxes FILE.json] [--timer 555|556a|556b]
-  timer555-cli simulate [design options] [--part PART] [--vcc VOLTS]
+  timer555-cli simulate [design options] [--part PART] [--capacitor KIND] [--vcc VOLTS]
                       [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
+                      [--vcc-range PERCENT] [--temperature MIN..MAX]
                       [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
   timer555-cli list
   timer555-cli --help

@@ -70,7 +70,8 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
                 });
   AddTextOption(simulate, "--spread", "N",
                 "simulate N samples (10 to 5000) with R1, R2 and C1 drawn within their "
-                "tolerances (the standard pair with --parts) and print the 5th, 50th and 95th "
+                "tolerances (the standard pair with --parts) and the timer's levels and delays "
+                "within its part's spread, and print the 5th, 50th and 95th "
                 "percentile, minimum and maximum of the frequency and duty cycle (mode 4: the "
                 "pulse length) and the share within --accept of the inputs",
                 [&parts](const std::string& value) {

@@ -196,7 +196,7 @@ constexpr TimerParameters kLmc555{.threshold_offset = -0.003,
                                   .diode_series_resistance = kDiodeRs};
 
 // ICM7555, CMOS.
-//  [PH] Philips Semiconductors ICM7555 product specification (General purpose CMOS timer, 1994),
+//  [PH] Philips Semiconductors ICM7555 data sheet (General purpose CMOS timer, August 1994),
 //       table DC and AC electrical characteristics.
 //  [IS] Intersil FN2867, ICM7555/ICM7556 General Purpose Timers, features.
 //  offsets -12 mV and +12 mV: astable drift with supply 0.1 %/V (5 to 15 V) [PH].

@@ -436,8 +436,9 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   AddValue(*simulate, "--model", "PART", "the same as --part", set_part);
   AddValue(*simulate, "--capacitor", "KIND",
            "C1's technology: c0g, film, x7r, x5r, electrolytic or tantalum, with its leakage "
-           "(electrolytic, tantalum), its loss under DC bias (x7r, x5r) and a rated voltage a "
-           "quarter above the supply; without it C1 is ideal",
+           "(electrolytic, tantalum), its loss under DC bias (x7r, x5r), its usual tolerance "
+           "(unless --tolerance gives C) and a rated voltage a quarter above the supply; without "
+           "it C1 is ideal",
            [&args](const std::string& value) {
              const auto kind = sim::ParseCapacitor(value);
              if (!kind) {
@@ -487,6 +488,11 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
     line.command = Command::Simulate;
     Check(CheckCombination(line));
     Check(CheckPartsOptions(line.simulate.parts));
+    // A chosen capacitor comes with its kind's usual tolerance unless --tolerance names one.
+    if (line.simulate.capacitor && !line.simulate.parts.c_tolerance_given) {
+      line.simulate.parts.c_tolerance_percent =
+          sim::DefaultTolerancePercent(*line.simulate.capacitor);
+    }
   });
 }
 

@@ -94,6 +94,7 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
         }
         parts.r_tolerance_percent = t->r_percent;
         parts.c_tolerance_percent = t->c_percent;
+        parts.c_tolerance_given = Lower(value).find("c=") != std::string::npos;
       });
   AddTextOption(simulate, "--distribution", "KIND",
                 "how the spread draws values: uniform within the tolerance (the default) or "

@@ -21,6 +21,7 @@ struct PartsArgs {
   std::optional<std::size_t> spread;  // --spread: the number of samples
   double r_tolerance_percent = 5.0;
   double c_tolerance_percent = 10.0;
+  bool c_tolerance_given = false;  // --tolerance with C=
   sim::Distribution distribution = sim::Distribution::Uniform;
   std::uint64_t seed = sim::SpreadSettings{}.seed;
   double accept_percent = 5.0;

@@ -18,6 +18,7 @@ struct KindFigures {
   double tempco;                  // per degree, linear (film, C0G, electrolytic, tantalum)
   double class2_loss;             // class-2 ceramics: share lost at the end of the range
   double class2_span;             // degrees from 25 to that end
+  double tolerance_percent;       // as usually sold
 };
 
 // Where the figures come from:
@@ -33,14 +34,18 @@ struct KindFigures {
 //    tantalum +550 ppm per degree (the same table: +/- 10 % from -55 to +125 degrees), taken for
 //    aluminium electrolytics too; X7R and X5R lose up to 15 % towards either end of their ranges
 //    (EIA class 2: -55 to +125 and -55 to +85 degrees).
+//  tolerance: C0G 5 %, polyester film 10 %, X7R 10 %, tantalum 20 % (the middle or the wider of
+//    the grades in WIMA's table); aluminium electrolytics 20 % (grade M of the general-purpose
+//    series); X5R 20 %, taken as the X7R's wider grade.
 constexpr KindFigures kKinds[] = {
-    {CapacitorKind::C0g, "c0g", "C0G (NP0) ceramic", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0},
-    {CapacitorKind::Film, "film", "polyester film", 0.0, 0.0, 0.0, 0.0, 300e-6, 0.0, 1.0},
-    {CapacitorKind::X7r, "x7r", "X7R ceramic", 0.0, 0.0, 0.0, 0.20, 0.0, 0.15, 100.0},
-    {CapacitorKind::X5r, "x5r", "X5R ceramic", 0.0, 0.0, 0.0, 0.40, 0.0, 0.15, 80.0},
+    {CapacitorKind::C0g, "c0g", "C0G (NP0) ceramic", 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0, 5.0},
+    {CapacitorKind::Film, "film", "polyester film", 0.0, 0.0, 0.0, 0.0, 300e-6, 0.0, 1.0, 10.0},
+    {CapacitorKind::X7r, "x7r", "X7R ceramic", 0.0, 0.0, 0.0, 0.20, 0.0, 0.15, 100.0, 10.0},
+    {CapacitorKind::X5r, "x5r", "X5R ceramic", 0.0, 0.0, 0.0, 0.40, 0.0, 0.15, 80.0, 20.0},
     {CapacitorKind::Electrolytic, "electrolytic", "aluminium electrolytic", 0.01, 3e-6, 0.1, 0.0,
-     550e-6, 0.0, 1.0},
-    {CapacitorKind::Tantalum, "tantalum", "tantalum", 0.01, 0.5e-6, 0.1, 0.0, 550e-6, 0.0, 1.0},
+     550e-6, 0.0, 1.0, 20.0},
+    {CapacitorKind::Tantalum, "tantalum", "tantalum", 0.01, 0.5e-6, 0.1, 0.0, 550e-6, 0.0, 1.0,
+     20.0},
 };
 
 const KindFigures& FiguresOf(CapacitorKind kind) {
@@ -67,6 +72,10 @@ std::optional<CapacitorKind> ParseCapacitor(std::string_view name) {
 
 std::string_view CapacitorWords(CapacitorKind kind) {
   return FiguresOf(kind).words;
+}
+
+double DefaultTolerancePercent(CapacitorKind kind) {
+  return FiguresOf(kind).tolerance_percent;
 }
 
 CapacitorKind KindByValue(double farads) {

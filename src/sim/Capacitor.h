@@ -19,6 +19,9 @@ std::optional<CapacitorKind> ParseCapacitor(std::string_view name);
 // "C0G (NP0) ceramic", "polyester film", ..., "aluminium electrolytic", "tantalum".
 std::string_view CapacitorWords(CapacitorKind kind);
 
+// The tolerance a part of the kind is usually sold with, in percent.
+double DefaultTolerancePercent(CapacitorKind kind);
+
 // The kind a value gets by default, as the parts list describes it: C0G below 1 nF, film up to
 // 10 uF, aluminium electrolytic above.
 CapacitorKind KindByValue(double farads);

@@ -95,6 +95,29 @@ TEST(SimulatePartsTest, ASupplyRangeBeyondThePartIsRefusedAndTheCornersAreInTheJ
   EXPECT_GT(corners[5].toObject()["frequency"].toDouble(), 0.0);
 }
 
+TEST(SimulatePartsTest, AChosenCapacitorBringsItsUsualToleranceUnlessOneIsGiven) {
+  struct Case {
+    const char* kind;
+    const char* tolerance;  // the --tolerance value, or null
+    double c_percent;
+  };
+  const Case cases[] = {{"c0g", nullptr, 5.0},
+                        {"electrolytic", nullptr, 20.0},
+                        {"electrolytic", "R=1%", 20.0},
+                        {"electrolytic", "C=5%", 5.0},
+                        {"x7r", "r=2%,c=1%", 1.0}};
+  for (const Case& c : cases) {
+    QStringList args{"simulate",    "--mode", "4",        "--pulse", "1",
+                     "--capacitor", c.kind,   "--spread", "10",      "--json"};
+    if (c.tolerance) args << "--tolerance" << c.tolerance;
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject spread = ParseJsonObject(r.out)["simulation"].toObject()["spread"].toObject();
+    EXPECT_EQ(spread["c_tolerance_percent"].toDouble(), c.c_percent)
+        << c.kind << " " << (c.tolerance ? c.tolerance : "");
+  }
+}
+
 bool InE24(double value) {
   return NearestStandard(Series::E24, value) == value;
 }

@@ -79,10 +79,11 @@ Commands:
   timer555-cli design --link URL [--tolerance R=1%,C=10%] [--json]
   timer555-cli render PAGE [design options] --out FILE.png|FILE.svg [--window]
                       [--text-boxes FILE.json] [--timer 555|556a|556b]
-  timer555-cli simulate [design options] [--model ideal|bipolar|cmos] [--vcc VOLTS]
+  timer555-cli simulate [design options] [--part PART] [--capacitor KIND] [--vcc VOLTS]
                       [--compensate] [--plot FILE.png|FILE.svg] [--netlist FILE.cir] [--json]
                       [--parts E12|E24|E96] [--spread N] [--tolerance R=5%,C=10%]
                       [--distribution uniform|normal] [--seed N] [--accept PERCENT]
+                      [--vcc-range PERCENT] [--temperature MIN..MAX]
                       [--plot-spread FILE.png|FILE.svg] [--bom FILE.csv]
                       [--bom-format parts|kicad|jlcpcb] [--kicad FILE.kicad_sch]
                       [--footprints tht|smd] [--timer 555|556a|556b]
@@ -465,17 +466,41 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   AddDesignOptions(*simulate, line.design, &line.design.hand_off.timer_kind, false);
   AddHandOffOptions(*simulate, line.design.hand_off);
   SimulateArgs& args = line.simulate;
-  AddValue(*simulate, "--model", "MODEL",
-           "the timer model: ideal (the formulas' timer), bipolar (the default) or cmos; each "
-           "has the typical delays, drops and input currents of its family",
+  const auto set_part = [&args](const std::string& value) {
+    const auto model = sim::ParseModel(value);
+    if (!model) {
+      throw UsageError("unknown part '" + value +
+                       "' (NE555, TLC555, LMC555, ICM7555, bipolar, cmos or ideal)");
+    }
+    if (args.part_given && sim::PartNumber(*model) != sim::PartNumber(args.model)) {
+      throw UsageError("--part and --model name different parts ('" +
+                       std::string(sim::ModelName(args.model)) + "' and '" + value + "')");
+    }
+    args.model = *model;
+    args.part_given = true;
+  };
+  AddValue(*simulate, "--part", "PART",
+           "the timer: NE555 (bipolar; also each half of a 556), TLC555, LMC555 or ICM7555 "
+           "(CMOS), each with its data sheet's levels, delays, drops and input currents; bipolar "
+           "(the default) is the NE555, cmos the TLC555, ideal the formulas' timer",
+           set_part);
+  AddValue(*simulate, "--model", "PART", "the same as --part", set_part);
+  AddValue(*simulate, "--capacitor", "KIND",
+           "C1's technology: c0g, film, x7r, x5r, electrolytic or tantalum, with its leakage "
+           "(electrolytic, tantalum), its loss under DC bias (x7r, x5r), its usual tolerance "
+           "(unless --tolerance gives C) and a rated voltage a quarter above the supply; without "
+           "it C1 is ideal",
            [&args](const std::string& value) {
-             const auto model = sim::ParseModel(Lower(value));
-             if (!model) throw UsageError("unknown model '" + value + "' (ideal, bipolar or cmos)");
-             args.model = *model;
+             const auto kind = sim::ParseCapacitor(value);
+             if (!kind) {
+               throw UsageError("unknown capacitor '" + value +
+                                "' (c0g, film, x7r, x5r, electrolytic or tantalum)");
+             }
+             args.capacitor = *kind;
            });
   AddValue(*simulate, "--vcc", "VOLTS",
-           "the supply (default 9), within the family's range: bipolar 4.5 to 18 V, CMOS and "
-           "ideal 2 to 18 V",
+           "the supply (default 9), within the part's range: NE555 4.5 to 18 V, LMC555 1.5 "
+           "to 15 V, the other parts and ideal 2 to 18 V",
            [&args](const std::string& value) {
              std::string_view rest;
              const auto volts = LeadingNumber(value, rest);
@@ -522,6 +547,11 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
       Check(CheckCombination(line));
     }
     Check(CheckPartsOptions(line.simulate.parts));
+    // A chosen capacitor comes with its kind's usual tolerance unless --tolerance names one.
+    if (line.simulate.capacitor && !line.simulate.parts.c_tolerance_given) {
+      line.simulate.parts.c_tolerance_percent =
+          sim::DefaultTolerancePercent(*line.simulate.capacitor);
+    }
     const SimulateArgs& a = line.simulate;
     Check(SameOutputError({{"--netlist", a.netlist},
                            {"--plot", a.plot},

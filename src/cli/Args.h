@@ -93,7 +93,9 @@ struct RenderOptions {
 // What `simulate` adds to the design options.
 struct SimulateArgs {
   sim::TimerModel model = sim::TimerModel::Bipolar;
-  double vcc = sim::kDefaultSupply;  // checked against the model's supply range later
+  bool part_given = false;                      // by --part or --model
+  std::optional<sim::CapacitorKind> capacitor;  // --capacitor; none: the ideal capacitor
+  double vcc = sim::kDefaultSupply;             // checked against the model's supply range later
   bool compensate = false;
   std::string plot;     // FILE.png or FILE.svg; empty for none
   std::string netlist;  // empty for none

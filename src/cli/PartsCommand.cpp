@@ -70,11 +70,29 @@ std::string StandardText(const sim::StandardParts& p) {
   return text + "\n";
 }
 
+std::string CornerText(const sim::RunFigures& f) {
+  if (f.pulse_length) return "pulse length " + SecondsText(*f.pulse_length);
+  if (f.frequency && f.duty_cycle) {
+    return "frequency " + HertzText(*f.frequency) + ", duty cycle " + DutyText(*f.duty_cycle);
+  }
+  return "no output edges";
+}
+
 std::string SpreadText(const sim::SpreadResult& r, const sim::SimRequest& built) {
   const sim::SpreadSummary& s = r.summary;
   std::string text = "Spread of " + std::to_string(s.samples) + " samples (R " +
                      Percent(s.settings.r_tolerance_percent, 3) + ", C " +
                      Percent(s.settings.c_tolerance_percent, 3) + ", " +
+                     (s.model == sim::TimerModel::Ideal
+                          ? std::string()
+                          : "the " + std::string(sim::PartNumber(s.model)) + "'s own spread, ") +
+                     (s.settings.supply_range_percent > 0.0
+                          ? "supply +/- " + Percent(s.settings.supply_range_percent, 3) + ", "
+                          : std::string()) +
+                     (s.settings.temperature
+                          ? ShortNumber(s.settings.temperature->min_celsius) + " to " +
+                                ShortNumber(s.settings.temperature->max_celsius) + " degrees C, "
+                          : std::string()) +
                      std::string(sim::DistributionName(s.settings.distribution)) + ", seed " +
                      std::to_string(s.settings.seed) + ")\n";
   if (s.frequency) text += PercentilesText("frequency", *s.frequency, HertzText);
@@ -82,6 +100,10 @@ std::string SpreadText(const sim::SpreadResult& r, const sim::SimRequest& built)
   if (s.pulse_length) text += PercentilesText("pulse length", *s.pulse_length, SecondsText);
   text += "  within +/-" + Percent(s.settings.accept_percent, 3) +
           " of the request: " + Percent(100.0 * s.accepted_share) + "\n";
+  for (const sim::SpreadCorner& c : s.corners) {
+    text += "  typical parts at " + ShortNumber(c.vcc) + " V, " + ShortNumber(c.celsius) +
+            " degrees C: " + CornerText(c.figures) + "\n";
+  }
   if (s.no_oscillation > 0) {
     text += "  " + std::to_string(s.no_oscillation) + " samples gave no output edges\n";
   }
@@ -131,11 +153,29 @@ Json SpreadJson(const sim::SpreadResult& r, const sim::SimRequest& built) {
   AddMember(parts, "r2", built.mode == ModeMonostable ? Json() : Json(built.r2));
   AddMember(parts, "c1", built.c1);
   AddMember(object, "built", std::move(parts));
+  AddMember(object, "part", std::string(sim::ModelName(s.model)));
+  AddMember(object, "part_spread", s.model != sim::TimerModel::Ideal);
   AddMember(object, "distribution", std::string(sim::DistributionName(s.settings.distribution)));
   AddMember(object, "seed", s.settings.seed);
   AddMember(object, "r_tolerance_percent", s.settings.r_tolerance_percent);
   AddMember(object, "c_tolerance_percent", s.settings.c_tolerance_percent);
   AddMember(object, "accept_percent", s.settings.accept_percent);
+  AddMember(object, "supply_range_percent", s.settings.supply_range_percent);
+  Json temperature;
+  if (s.settings.temperature) {
+    temperature = Json::object();
+    AddMember(temperature, "min", s.settings.temperature->min_celsius);
+    AddMember(temperature, "max", s.settings.temperature->max_celsius);
+  }
+  AddMember(object, "temperature", std::move(temperature));
+  Json corners = Json::array();
+  for (const sim::SpreadCorner& c : s.corners) {
+    Json corner = FiguresJson(c.figures);
+    AddMember(corner, "vcc", c.vcc);
+    AddMember(corner, "celsius", c.celsius);
+    corners.push_back(std::move(corner));
+  }
+  AddMember(object, "corners", std::move(corners));
   AddMember(object, "frequency", PercentilesJson(s.frequency));
   AddMember(object, "duty_cycle", PercentilesJson(s.duty_cycle));
   AddMember(object, "pulse_length", PercentilesJson(s.pulse_length));
@@ -214,6 +254,11 @@ PartsOutcome RunParts(const PartsArgs& args, window::SimulationSession& session,
                    std::string(sim::DistributionName(settings.distribution)));
     session.Choose(SimField::Seed, std::to_string(settings.seed));
     session.Choose(SimField::Accept, ChoiceText(settings.accept_percent));
+    session.Choose(SimField::SupplyRange, ChoiceText(settings.supply_range_percent));
+    const sim::TemperatureRange temperatures = settings.temperature.value_or(
+        sim::TemperatureRange{sim::kReferenceCelsius, sim::kReferenceCelsius});
+    session.Choose(SimField::ColdestCelsius, ChoiceText(temperatures.min_celsius));
+    session.Choose(SimField::HottestCelsius, ChoiceText(temperatures.max_celsius));
     DriveSession(session, session.Spread(), run, err);
     outcome.spread = session.SpreadOutcome();
     if (!outcome.spread || !outcome.spread->ok()) {

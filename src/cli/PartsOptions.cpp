@@ -49,6 +49,8 @@ sim::SpreadSettings PartsArgs::Settings() const {
   settings.distribution = distribution;
   settings.seed = seed;
   settings.accept_percent = accept_percent;
+  settings.supply_range_percent = supply_range_percent;
+  settings.temperature = temperature;
   return settings;
 }
 
@@ -68,7 +70,8 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
                 });
   AddTextOption(simulate, "--spread", "N",
                 "simulate N samples (10 to 5000) with R1, R2 and C1 drawn within their "
-                "tolerances (the standard pair with --parts) and print the 5th, 50th and 95th "
+                "tolerances (the standard pair with --parts) and the timer's levels and delays "
+                "within its part's spread, and print the 5th, 50th and 95th "
                 "percentile, minimum and maximum of the frequency and duty cycle (mode 4: the "
                 "pulse length) and the share within --accept of the inputs",
                 [&parts](const std::string& value) {
@@ -91,6 +94,7 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
         }
         parts.r_tolerance_percent = t->r_percent;
         parts.c_tolerance_percent = t->c_percent;
+        parts.c_tolerance_given = Lower(value).find("c=") != std::string::npos;
       });
   AddTextOption(simulate, "--distribution", "KIND",
                 "how the spread draws values: uniform within the tolerance (the default) or "
@@ -126,6 +130,45 @@ void AddPartsOptions(CLI::App& simulate, PartsArgs& parts) {
                                      value + "'");
                   }
                   parts.accept_percent = *p;
+                  parts.spread_settings_given = true;
+                });
+  AddTextOption(simulate, "--vcc-range", "PERCENT",
+                "draw each sample's supply within +/- PERCENT of --vcc (such as 10), within the "
+                "part's supply range; the spread then lists the corners",
+                [&parts](const std::string& value) {
+                  const auto p = Percentage(value);
+                  if (!p || !(*p > 0.0) || *p >= 50.0) {
+                    throw UsageError("--vcc-range needs a percentage above 0 and below 50, not '" +
+                                     value + "'");
+                  }
+                  parts.supply_range_percent = *p;
+                  parts.spread_settings_given = true;
+                });
+  AddTextOption(simulate, "--temperature", "MIN..MAX",
+                "draw each sample's temperature within MIN to MAX degrees Celsius (such as "
+                "0..70), the parts following it with their coefficients; the spread then lists "
+                "the corners",
+                [&parts](const std::string& value) {
+                  const auto dots = value.find("..");
+                  std::string_view low_rest;
+                  std::string_view high_rest;
+                  const auto low = dots == std::string::npos
+                                       ? std::nullopt
+                                       : LeadingNumber(value.substr(0, dots), low_rest);
+                  const auto high = dots == std::string::npos
+                                        ? std::nullopt
+                                        : LeadingNumber(value.substr(dots + 2), high_rest);
+                  sim::SpreadSettings check;
+                  if (low && high && low_rest.empty() && high_rest.empty()) {
+                    check.temperature = sim::TemperatureRange{*low, *high};
+                  }
+                  if (!check.temperature || !sim::CheckSpreadSettings(check).empty()) {
+                    throw UsageError(
+                        "--temperature needs MIN..MAX in degrees Celsius, rising, within -55..125, "
+                        "such as 0..70, not '" +
+                        value + "'");
+                  }
+                  parts.temperature = check.temperature;
                   parts.spread_settings_given = true;
                 });
   AddTextOption(
@@ -165,7 +208,7 @@ std::string CheckPartsOptions(const PartsArgs& parts) {
   if (!parts.spread && !parts.plot_spread.empty()) return "--plot-spread needs --spread N";
   if (parts.bom.empty() && parts.bom_format_given) return "--bom-format belongs to --bom FILE.csv";
   if (!parts.spread && parts.spread_settings_given) {
-    return "--distribution, --seed and --accept belong to --spread N";
+    return "--distribution, --seed, --accept, --vcc-range and --temperature belong to --spread N";
   }
   return {};
 }

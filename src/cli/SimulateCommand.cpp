@@ -16,6 +16,7 @@
 #include "core/Engineering.h"
 #include "core/Timing.h"
 #include "sim/Compensation.h"
+#include "sim/FilmAlternative.h"
 #include "sim/Netlist.h"
 #include "sim/Plot.h"
 #include "sim/Simulation.h"
@@ -157,6 +158,16 @@ Json CompensationJson(const sim::Compensation& c) {
 Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensation>& c) {
   Json object = Json::object();
   AddMember(object, "model", std::string(sim::ModelName(r.request.model)));
+  AddMember(object, "part",
+            r.request.model == sim::TimerModel::Ideal
+                ? Json()
+                : Json(std::string(sim::PartNumber(r.request.model))));
+  AddMember(object, "family", std::string(sim::FamilyName(r.request.model)));
+  AddMember(
+      object, "capacitor",
+      r.request.capacitor ? Json(std::string(sim::CapacitorName(*r.request.capacitor))) : Json());
+  AddMember(object, "capacitor_rated_voltage",
+            r.request.capacitor ? Json(sim::RatedVoltage(r.request.vcc)) : Json());
   AddMember(object, "vcc", r.request.vcc);
   AddFigures(object, r.simulated);
   AddMember(object, "ideal", FiguresJson(r.ideal));
@@ -173,9 +184,23 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
   return object;
 }
 
+Json FilmJson(const sim::FilmComparison& f) {
+  Json object = Json::object();
+  AddMember(object, "model", std::string(sim::ModelName(f.film_request.model)));
+  AddMember(object, "c1", f.film_request.c1);
+  AddMember(object, "r1", f.film.r1);
+  AddMember(object, "met", f.film.met);
+  AddMember(object, "pulse_length", NumberOrNull(f.film.result.simulated.pulse_length));
+  AddMember(object, "electrolytic_pulse_length",
+            NumberOrNull(f.electrolytic_result.simulated.pulse_length));
+  AddMember(object, "recommendation", f.sentence);
+  return object;
+}
+
 sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
                           const SimulateOptions& options) {
   sim::SimRequest request = sim::RequestFromDesign(state, options.args.model, options.args.vcc);
+  request.capacitor = options.args.capacitor;
   // The reference of errors in compensation is what the inputs asked for, before any typed
   // component value changed the design.
   request.frequency = run.target.frequency;
@@ -201,6 +226,14 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     err << error << '\n';
     return 2;
   }
+  sim::SimRequest supply;
+  supply.model = options.args.model;
+  supply.vcc = options.args.vcc;
+  if (const std::string error = sim::CheckSpreadConditions(supply, options.args.parts.Settings());
+      !error.empty()) {
+    err << error << '\n';
+    return 2;
+  }
   const DesignResult design = CalculateDesign(options.design);
   const DesignState& state = design.state;
   const DesignRun& run = design.run;
@@ -222,6 +255,8 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   window::SimulationSession session;
   session.Choose(window::SimField::Model, std::string(sim::ModelName(request.model)));
   session.Choose(window::SimField::Supply, CNumber(request.vcc, 17));
+  session.Choose(window::SimField::Capacitor,
+                 request.capacitor ? std::string(sim::CapacitorName(*request.capacitor)) : "ideal");
   DriveSession(session, session.SetDesign(request), options.run, err);
   if (!session.Shown() || !session.Shown()->ok()) {
     err << (session.Shown() ? session.Shown()->message : session.View().status) << '\n';
@@ -244,6 +279,14 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
       status != 0) {
     return status;
   }
+  std::optional<sim::FilmComparison> film;
+  if (const auto alternative = sim::FilmAlternativeFor(request)) {
+    film = sim::CompareFilmAlternative(request, *alternative, options.run);
+    if (!film->ok()) {
+      err << film->message << '\n';
+      return 3;
+    }
+  }
   if (!options.args.plot.empty()) {
     const auto paint = [&](Canvas& canvas) {
       sim::PaintSimulationPlot(canvas, Rect{0, 0, kPlotWidth, kPlotHeight}, result.wave,
@@ -262,6 +305,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     Json doc = ReportJson(state, report);
     Json simulation = SimulationJson(result, compensation);
     AddPartsJson(simulation, parts);
+    AddMember(simulation, "film_alternative", film ? FilmJson(*film) : Json());
     AddMember(doc, "simulation", std::move(simulation));
     out << JsonText(doc);
     return 0;
@@ -271,6 +315,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   out << "\n" << SimulationText(result);
   if (compensation) out << CompensationReport(*compensation);
   out << PartsText(parts);
+  if (film) out << film->sentence << "\n";
   return 0;
 }
 

@@ -79,7 +79,13 @@ std::string RunLines(const SimRequest& base, const PartValues& parts, std::size_
   const TransientPlan plan = PlanOf(run);
   std::string s = "alter r1 " + Num(parts.r1) + "\n";
   if (base.mode != ModeMonostable) s += "alter r2 " + Num(parts.r2) + "\n";
-  s += "alter c1 " + Num(parts.c1) + "\n";
+  const double vcc = parts.vcc > 0.0 ? parts.vcc : base.vcc;
+  s += "alter c1 " + Num(CapacitanceAtWork(base, parts.c1, vcc)) + "\n";
+  if (const auto leak = LeakageOf(base, parts.c1, vcc, parts.leakage_share)) {
+    s += "alter rleak = " + Num(*leak) + "\n";
+  }
+  s += TimerVariationLines(base, parts.timer);
+  s += "alter vcc = " + Num(vcc) + "\n";
   s += "tran " + Num(plan.max_step) + " " + Num(StopTime(base, run, long_run, margin)) + " 0 " +
        Num(plan.max_step) + " uic\n";
   const std::string v = "v(out) VAL=" + Num(OutputMidLevel(base));

@@ -17,11 +17,18 @@
 
 namespace t555::sim {
 
-// The timing components of one run (R2 is unused by the one-shot).
+// The timing components of one run (R2 is unused by the one-shot) and how its timer differs from
+// the typical part.
 struct PartValues {
+  PartValues() = default;
+  PartValues(double r1_ohms, double r2_ohms, double c1_farads, TimerVariation variation = {})
+      : r1(r1_ohms), r2(r2_ohms), c1(c1_farads), timer(variation) {}
   double r1 = 0.0;
   double r2 = 0.0;
   double c1 = 0.0;
+  TimerVariation timer;
+  double vcc = 0.0;            // V, the run's supply; 0: the base request's
+  double leakage_share = 0.0;  // of C1's rated maximum leakage; 0: the typical share
 };
 
 // The figures one run of a batch gives: frequency, duty cycle, high and low time (astable) or the

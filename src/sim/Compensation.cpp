@@ -96,7 +96,7 @@ std::string OhmsText(double ohms) {
 std::string Family(const SimRequest& r) {
   char text[120];
   std::snprintf(text, sizeof text, "the %s can use at %g V (%s)",
-                std::string(FamilyName(r.model)).c_str(), r.vcc,
+                std::string(PartWords(r.model)).c_str(), r.vcc,
                 OhmsText(MaxTimingResistance(r.model, r.vcc)).c_str());
   return text;
 }
@@ -136,6 +136,14 @@ bool Clamp(int mode, double limit, Knobs& k) {
 
 }  // namespace
 
+std::string TimingResistanceRule(const SimRequest& request) {
+  if (TimingResistance(request.mode, request.r1, request.r2) <=
+      MaxTimingResistance(request.model, request.vcc)) {
+    return {};
+  }
+  return DesignTooLarge(request);
+}
+
 CompensationStepper::CompensationStepper(const SimRequest& request, std::optional<SimResult> first,
                                          std::chrono::milliseconds time_limit)
     : request_(request), time_limit_(time_limit), trial_(request) {
@@ -144,8 +152,8 @@ CompensationStepper::CompensationStepper(const SimRequest& request, std::optiona
   comp_.r2 = request.r2;
   comp_.status = RunStatus::Ok;
   limit_ = MaxTimingResistance(request.model, request.vcc);
-  if (TimingResistance(request.mode, request.r1, request.r2) > limit_) {
-    comp_.impossible = DesignTooLarge(request);
+  if (std::string rule = TimingResistanceRule(request); !rule.empty()) {
+    comp_.impossible = std::move(rule);
     if (first) comp_.result = std::move(*first);
     finished_ = true;
     return;

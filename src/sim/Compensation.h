@@ -40,6 +40,10 @@ struct Compensation {
   bool ok() const { return status == RunStatus::Ok; }
 };
 
+// Empty while the request's timing resistance lies within MaxTimingResistance of its part and
+// supply; else the sentence that says it does not (with the limit and what brings it down).
+std::string TimingResistanceRule(const SimRequest& request);
+
 // Compensates `request` for its model and supply. The request's C1 stays; the reference is what
 // the user asked for (request.frequency and duty_cycle, or pulse_length). Cancelling through
 // options.cancel ends it with status Cancelled.

@@ -120,6 +120,10 @@ SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings
     result.message = std::move(error);
     return result;
   }
+  if (std::string error = CheckSpreadConditions(request, settings); !error.empty()) {
+    result.message = std::move(error);
+    return result;
+  }
   SpreadStepper stepper(request, settings);
   const DriveOutcome drive = DriveBatches(stepper, request, options, progress, workers);
   return stepper.Result(drive.status, drive.message);

@@ -66,13 +66,13 @@ double DischargeStandIn(const SimRequest& request) {
 // changes no figure the tool shows, so a model's delay is never taken shorter than that.
 constexpr double kMinDelayShare = 1e-5;
 
-double EffectiveDelay(const TimerParameters& p, double shortest) {
-  return p.propagation_delay > 0.0 ? std::max(p.propagation_delay, kMinDelayShare * shortest) : 0.0;
+double EffectiveDelay(double delay, double shortest) {
+  return delay > 0.0 ? std::max(delay, kMinDelayShare * shortest) : 0.0;
 }
 
-// The latch switches within a twentieth of the delay; the ideal timer's latch within a millionth
-// of the shortest phase, far below the accuracy asked of it, yet long enough for the simulator's
-// smallest time step.
+// The latch switches within a twentieth of the shorter delay; the ideal timer's latch within a
+// millionth of the shortest phase, far below the accuracy asked of it, yet long enough for the
+// simulator's smallest time step.
 double LatchTimeConstant(double delay, double shortest) {
   return delay > 0.0 ? delay / 20.0 : 1e-6 * shortest;
 }
@@ -92,36 +92,43 @@ constexpr double kPacedComparatorGain = 1e6;
 constexpr double kComparatorOn = 2e-6;       // V at the pins
 constexpr double kComparatorRelease = 1e-2;  // V at the pins
 
-// One comment line with the model's figures, so the deck says what it assumes.
+// A few comment lines with the part's figures, so the deck says what it assumes.
 std::string FiguresComment(TimerModel model) {
   const TimerParameters& p = ParametersOf(model);
   if (model == TimerModel::Ideal) {
     return "* ideal timer: no delay, no drops, no input currents, a perfect discharge switch\n";
   }
   return CFormat(
-      "* %s: propagation delay %g ns, discharge switch %g ohm,\n"
-      "* output Vcc - %g V high and %g V low through %g ohm,\n"
+      "* %s (%s): levels 2/3 Vcc %+g mV and 1/3 Vcc %+g mV, divider %g kohm,\n"
+      "* delay %g ns from the threshold and %g ns from the trigger,\n"
+      "* discharge switch %g mV + %g ohm, output Vcc - %g V high and %g V low through %g ohm,\n"
       "* threshold current %g nA, trigger current %g nA\n",
-      std::string(FamilyName(model)).c_str(), p.propagation_delay * 1e9, p.discharge_resistance,
-      p.output_high_drop, p.output_low_drop, p.output_resistance, p.threshold_current * 1e9,
-      p.trigger_current * 1e9);
+      std::string(PartNumber(model)).c_str(), std::string(FamilyName(model)).c_str(),
+      p.threshold_offset * 1e3, p.trigger_offset * 1e3, p.divider_resistance / 1e3,
+      p.threshold_delay * 1e9, p.trigger_delay * 1e9, p.discharge_saturation * 1e3,
+      p.discharge_resistance, p.output_high_drop, p.output_low_drop, p.output_resistance,
+      p.threshold_current * 1e9, p.trigger_current * 1e9);
 }
 
 // What the subcircuit of one deck is written with.
 struct TimerShape {
-  double delay = 0.0;           // s, the propagation delay as simulated
-  double latch_constant = 0.0;  // s
-  double off_resistance = 0.0;  // ohm, every open switch
-  double discharge_on = 0.0;    // ohm, the ideal timer's closed discharge switch
-  bool starts_high = false;     // the astables start with C1 empty, so with the latch set
+  double threshold_delay = 0.0;  // s, as simulated
+  double trigger_delay = 0.0;    // s, as simulated
+  double latch_constant = 0.0;   // s
+  double off_resistance = 0.0;   // ohm, every open switch
+  double discharge_on = 0.0;     // ohm, the ideal timer's closed discharge switch
+  bool starts_high = false;      // the astables start with C1 empty, so with the latch set
   double comparator_gain = kComparatorGain;
 };
 
 TimerShape ShapeOf(const SimRequest& request, const TransientPlan& plan) {
   const double shortest = ShortestPhase(request);
+  const TimerParameters& p = ParametersOf(request.model);
   TimerShape shape;
-  shape.delay = EffectiveDelay(ParametersOf(request.model), shortest);
-  shape.latch_constant = LatchTimeConstant(shape.delay, shortest);
+  shape.threshold_delay = EffectiveDelay(p.threshold_delay, shortest);
+  shape.trigger_delay = EffectiveDelay(p.trigger_delay, shortest);
+  shape.latch_constant =
+      LatchTimeConstant(std::min(shape.threshold_delay, shape.trigger_delay), shortest);
   shape.off_resistance = OffResistance(request);
   shape.discharge_on = DischargeStandIn(request);
   shape.starts_high = request.mode != ModeMonostable;
@@ -129,47 +136,107 @@ TimerShape ShapeOf(const SimRequest& request, const TransientPlan& plan) {
   return shape;
 }
 
-// The timer: a resistor divider sets the two comparator levels (pin 5 is its upper tap); the
-// comparators are voltage-controlled switches, so each crossing lands exactly where the time step
-// controller puts it; they set and reset a latch held on a capacitor. The latch drives, after the
-// propagation delay (an RC stage that crosses one half after exactly that time), the output
-// stage (a behavioural source between the model's drops, with its series resistance) and the
-// discharge switch. Input currents are constant sources.
+// The delay capacitor of each comparator's path.
+constexpr double kDelayCap = 1e-9;
+
+double DelayResistance(double delay) {
+  return delay / (kDelayCap * std::log(2.0));
+}
+
+// The supply current as a straight line through the data sheet's two figures, less what the
+// divider draws.
+std::string SupplyLine(const TimerParameters& p) {
+  if (!(p.supply_volts_high > p.supply_volts_low)) return {};
+  const double divider = 3.0 * p.divider_resistance;
+  const double slope =
+      (p.supply_current_high - p.supply_current_low) / (p.supply_volts_high - p.supply_volts_low) -
+      1.0 / divider;
+  const double offset =
+      p.supply_current_low - p.supply_volts_low / divider - slope * p.supply_volts_low;
+  return "* supply current: " + Num(p.supply_current_low * 1e3) + " mA at " +
+         Num(p.supply_volts_low) + " V, " + Num(p.supply_current_high * 1e3) + " mA at " +
+         Num(p.supply_volts_high) + " V with the divider\nBsup vcc gnd I=max(" + Num(offset) + "+" +
+         Num(slope) + "*V(vcc),0)\n";
+}
+
+// The timer: a resistor divider sets the two comparator levels (pin 5 is its upper tap), each
+// shifted by the part's offset; the comparators are voltage-controlled switches, so each crossing
+// lands exactly where the time step controller puts it; they set and reset a latch held on a
+// capacitor, each after its own path's delay. The latch drives the output stage (a
+// behavioural source between the part's drops, with its series resistance) and the discharge
+// switch (its saturation voltage and resistance). Input currents are constant sources.
 std::string Subcircuit(const TimerParameters& p, const TimerShape& shape) {
   constexpr double kLatchCap = 1e-6;
-  constexpr double kDelayResistor = 1e3;
   const double latch_ron = shape.latch_constant / kLatchCap;
-  const bool delayed = shape.delay > 0.0;
-  const std::string drive = delayed ? "qd" : "q";
+  const bool delayed = shape.threshold_delay > 0.0 || shape.trigger_delay > 0.0;
+  // Every named part has delays, and its levels' offsets as sources a spread's sample alters.
+  const bool offsets = delayed;
+  const std::string drive = "q";
   const std::string start = shape.starts_high ? " IC=1\n" : "\n";
+  const std::string divider = Num(p.divider_resistance);
   std::string s;
   s += "* The timer: pins gnd trig out reset ctrl thres dis vcc, as numbered 1 to 8.\n";
   s += ".subckt timer555 gnd trig out rst ctrl thr dis vcc\n";
-  s += "Rdiv1 vcc ctrl 5k\nRdiv2 ctrl low 5k\nRdiv3 low gnd 5k\n";
+  s += "Rdiv1 vcc ctrl " + divider + "\nRdiv2 ctrl low " + divider + "\nRdiv3 low gnd " + divider +
+       "\n";
   s += "Vone one gnd 1\nVreset rref gnd 0.7\n";
-  s += "* trigger below ctrl/2 sets the latch; threshold above ctrl or reset below 0.7 V clears "
-       "it;\n* each comparator amplifies its input difference by " +
+  s += "* trigger below its level sets the latch; threshold above its level or reset below 0.7 V "
+       "clears it;\n* each comparator amplifies its input difference by " +
        Num(shape.comparator_gain) + "\n";
-  const std::string gain = " " + Num(shape.comparator_gain) + "\n";
-  s += "Eset cset gnd low trig" + gain + "Ethr cthr gnd thr ctrl" + gain +
-       "Erst crst gnd rref rst" + gain;
-  s += "Sset one q cset gnd swcomp\nSthr q gnd cthr gnd swcomp\nSrst q gnd crst gnd swcomp\n";
-  s += "Cq q gnd " + Num(kLatchCap) + start;
-  if (delayed) {
-    s += "* propagation delay: the RC stage crosses one half after " + Num(shape.delay) + " s\n";
-    s += "Ebuf qb gnd q gnd 1\nRdel qb qd " + Num(kDelayResistor) + "\nCdel qd gnd " +
-         Num(shape.delay / (kDelayResistor * std::log(2.0))) + start;
+  std::string thr_ref = "ctrl";
+  std::string trig_ref = "low";
+  if (offsets) {
+    s += "* the levels' offsets from the divider, in volts whatever the supply\n";
+    s += "Vthoff thref ctrl " + Num(p.threshold_offset) + "\nVtroff trref low " +
+         Num(p.trigger_offset) + "\n";
+    thr_ref = "thref";
+    trig_ref = "trref";
   }
+  const std::string gain = " " + Num(shape.comparator_gain) + "\n";
+  s += "Eset cset gnd " + trig_ref + " trig" + gain + "Ethr cthr gnd thr " + thr_ref + gain +
+       "Erst crst gnd rref rst" + gain;
+  if (delayed) {
+    // Each comparator's switch lifts its own node to 1 V; a behavioural current charges the
+    // path's delay capacitor from it, slowly (crossing one half after the path's delay, times
+    // V(dfac), 1 for the typical part) and empties it a hundred times faster when the comparator
+    // lets go, so a path starts from rest at each crossing even at the part's highest frequency.
+    // The latch switches where a delay capacitor crosses one half.
+    s += "* delays: " + Num(shape.trigger_delay) + " s from the trigger, " +
+         Num(shape.threshold_delay) + " s from the threshold, times V(dfac)\nVdfac dfac gnd 1\n";
+    const auto path = [&](const std::string& name, double delay) {
+      const std::string r = Num(DelayResistance(delay));
+      const std::string in = "i" + name;
+      const std::string d = "d" + name;
+      return "S" + name + " one " + in + " c" + name + " gnd swcomp\nR" + name + " " + in +
+             " gnd " + Num(1e6 * latch_ron) + "\nB" + name + " gnd " + d + " I=V(" + in + "," + d +
+             ")/(V(dfac)*(V(" + in + "," + d + ")>0?" + r + ":" + r + "/100))\nC" + name + " " + d +
+             " gnd " + Num(kDelayCap) + "\n";
+    };
+    s += path("set", shape.trigger_delay) + path("thr", shape.threshold_delay);
+    s += "Slset one q dset gnd swlatch\nSlthr q gnd dthr gnd swlatch\nSrst q gnd crst gnd "
+         "swcomp\n";
+    s += ".model swlatch SW(VT=0.5 VH=0 RON=" + Num(latch_ron) +
+         " ROFF=" + Num(shape.off_resistance) + ")\n";
+  } else {
+    s += "Sset one q cset gnd swcomp\nSthr q gnd cthr gnd swcomp\nSrst q gnd crst gnd swcomp\n";
+  }
+  s += "Cq q gnd " + Num(kLatchCap) + start;
   const double high_drop = p.output_high_drop;
   const double low_drop = p.output_low_drop;
-  // The output swings between its drops while the delayed latch passes from 3/8 to 5/8, so its
-  // edges take about half the delay, and it crosses its middle when the discharge switches.
+  // The output swings between its drops while the latch passes from 3/8 to 5/8, and crosses its
+  // middle when the discharge switches.
   s += "Bout outi gnd V=" + Num(low_drop) + "+(V(vcc)-" + Num(high_drop + low_drop) +
        ")*min(max(4*V(" + drive + ")-1.5,0),1)\n";
   s += "Rout outi out " + Num(std::max(p.output_resistance, kMaxStandIn)) + "\n";
-  s += "Sdis dis gnd " + drive + " gnd swdis\n";
+  if (p.discharge_saturation > 0.0) {
+    s += "Sdis dis dsat " + drive + " gnd swdis\nVdsat dsat gnd " + Num(p.discharge_saturation) +
+         "\n";
+  } else {
+    s += "Sdis dis gnd " + drive + " gnd swdis\n";
+  }
   if (p.threshold_current > 0.0) s += "Ithr thr gnd " + Num(p.threshold_current) + "\n";
   if (p.trigger_current > 0.0) s += "Itrig gnd trig " + Num(p.trigger_current) + "\n";
+  s += SupplyLine(p);
   const std::string off = Num(shape.off_resistance);
   // On at kComparatorOn past the level, off at kComparatorRelease back, in the switch's volts.
   const double on = kComparatorOn * shape.comparator_gain;
@@ -233,7 +300,11 @@ std::string Parts(const SimRequest& r, const TimerParameters& p, const Transient
   std::string s = w.comment;
   s += "R1 " + std::string(w.r1_nodes) + " " + Num(r.r1) + "\n";
   if (*w.r2_nodes) s += "R2 " + std::string(w.r2_nodes) + " " + Num(r.r2) + "\n";
-  s += "C1 cap 0 " + Num(r.c1) + "\n";
+  s += "C1 cap 0 " + Num(CapacitanceAtWork(r, r.c1, r.vcc)) + "\n";
+  if (const auto leak = LeakageOf(r, r.c1, r.vcc, 0.0)) {
+    s += "* C1's leakage (" + std::string(CapacitorWords(*r.capacitor)) + ", rated " +
+         Num(RatedVoltage(r.vcc)) + " V)\nRleak cap 0 " + Num(*leak) + "\n";
+  }
   if (r.mode == ModeAstableBelow50) {
     s += Diodes(r, p);
   }
@@ -366,6 +437,29 @@ TransientPlan PlanOf(const SimRequest& request) {
 double OutputMidLevel(const SimRequest& request) {
   const TimerParameters& p = ParametersOf(request.model);
   return 0.5 * (request.vcc - p.output_high_drop + p.output_low_drop);
+}
+
+double CapacitanceAtWork(const SimRequest& request, double farads, double vcc) {
+  return request.capacitor ? WorkingCapacitance(*request.capacitor, farads, vcc) : farads;
+}
+
+std::optional<double> LeakageOf(const SimRequest& request, double farads, double vcc,
+                                double share) {
+  if (!request.capacitor) return std::nullopt;
+  const double used = share > 0.0 ? share : TypicalLeakageShare(*request.capacitor);
+  return LeakageResistance(*request.capacitor, farads, vcc, used);
+}
+
+std::string TimerSubcircuit(const SimRequest& request) {
+  return Subcircuit(ParametersOf(request.model), ShapeOf(request, PlanOf(request)));
+}
+
+std::string TimerVariationLines(const SimRequest& request, const TimerVariation& variation) {
+  const TimerParameters& p = ParametersOf(request.model);
+  if (!(LongestDelay(p) > 0.0)) return {};
+  return "alter v.x1.vthoff = " + Num(p.threshold_offset + variation.threshold_shift) +
+         "\nalter v.x1.vtroff = " + Num(p.trigger_offset + variation.trigger_shift) +
+         "\nalter v.x1.vdfac = " + Num(variation.delay_factor) + "\n";
 }
 
 std::string BuildNetlist(const SimRequest& request) {

@@ -4,6 +4,7 @@
 // tool's analysis measures.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "sim/Request.h"
@@ -41,5 +42,19 @@ std::string BuildNetlist(const SimRequest& request);
 // The same with a time frame of the caller's (a longer one for a circuit slower than the
 // formulas).
 std::string BuildNetlist(const SimRequest& request, const TransientPlan& plan);
+
+// C1 as the deck writes it for `request`'s capacitor kind: its capacitance at work (at `vcc`), and
+// the resistance of its leakage path passing `share` of the rated maximum (0: the typical
+// share), none for the ideal capacitor or a kind without leakage.
+double CapacitanceAtWork(const SimRequest& request, double farads, double vcc);
+std::optional<double> LeakageOf(const SimRequest& request, double farads, double vcc, double share);
+
+// The timer's subcircuit (".subckt timer555 gnd trig out rst ctrl thr dis vcc") as the deck of
+// `request` writes it: for decks of a test circuit of the part's data sheet.
+std::string TimerSubcircuit(const SimRequest& request);
+
+// The simulator's commands that give the deck's timer `variation` (nothing for the ideal timer):
+// a batch deck runs them before each run.
+std::string TimerVariationLines(const SimRequest& request, const TimerVariation& variation);
 
 }  // namespace t555::sim

@@ -52,27 +52,33 @@ struct FamilyLimits {
   bool limits_resistance;
 };
 FamilyLimits LimitsOf(TimerModel model) {
-  switch (model) {
-    case TimerModel::Bipolar:
-      return {0.200, true};
-    case TimerModel::Cmos:
-      return {0.100, false};
-    case TimerModel::Ideal:
-      break;
-  }
-  return {0.100, true};
+  if (model == TimerModel::Ideal) return {0.100, true};
+  if (FamilyName(model) == FamilyName(TimerModel::Bipolar)) return {0.200, true};
+  return {0.100, false};
 }
 constexpr double kThresholdCurrentRule = 7.5e-7;  // A: Vcc over this is the largest resistance
 
+// "555 timer, NE555 (bipolar)", "half A of a 556 dual timer, NE556 (bipolar)": the part number
+// simulated and its family; the ideal timer stands for either family.
 std::string TimerDescription(const PartsListInput& in) {
-  const std::string family = in.model == TimerModel::Bipolar ? "bipolar"
-                             : in.model == TimerModel::Cmos  ? "CMOS"
-                                                             : "bipolar or CMOS";
-  if (in.timer_kind == 2 || in.timer_kind == 3) {
-    return std::string("half ") + (in.timer_kind == 2 ? "A" : "B") + " of a 556 dual timer, " +
-           family;
+  const bool dual = in.timer_kind == 2 || in.timer_kind == 3;
+  if (in.model == TimerModel::Ideal) {
+    return dual ? std::string("half ") + (in.timer_kind == 2 ? "A" : "B") +
+                      " of a 556 dual timer, bipolar or CMOS"
+                : "555 timer, bipolar or CMOS";
   }
-  return "555 timer, " + family;
+  const std::string family =
+      FamilyName(in.model) == FamilyName(TimerModel::Bipolar) ? "bipolar" : "CMOS";
+  std::string number(PartNumber(in.model));
+  if (dual) {
+    // The dual parts carry the single part's figures in each half: NE556, TLC556, LMC556,
+    // ICM7556.
+    const auto five = number.rfind("555");
+    number.replace(five, 3, "556");
+    return std::string("half ") + (in.timer_kind == 2 ? "A" : "B") + " of a 556 dual timer, " +
+           number + " (" + family + ")";
+  }
+  return "555 timer, " + number + " (" + family + ")";
 }
 
 std::string CapacitorDescription(double farads) {
@@ -80,6 +86,17 @@ std::string CapacitorDescription(double farads) {
   if (farads <= 10e-6 * (1.0 + 1e-9)) return "film capacitor";
   return "electrolytic capacitor (no film part is this large; its leakage makes the timing "
          "uncertain)";
+}
+
+// "timing capacitor, aluminium electrolytic, rated 16 V, leakage up to 160 uA".
+std::string ChosenCapacitorDescription(CapacitorKind kind, double farads, double vcc) {
+  const double rated = RatedVoltage(vcc);
+  std::string text =
+      "timing capacitor, " + std::string(CapacitorWords(kind)) + ", rated " + CNumber(rated) + " V";
+  if (const double leak = MaxLeakage(kind, farads, rated); leak > 0.0) {
+    text += ", leakage up to " + Digits(leak * 1e6, 3) + " uA";
+  }
+  return text;
 }
 
 std::string PowerText(double watts) {
@@ -136,6 +153,7 @@ PartsListInput PartsListInputOf(const SimRequest& request, int timer_kind,
   input.c1 = request.c1;
   input.vcc = request.vcc;
   input.model = request.model;
+  input.capacitor = request.capacitor;
   input.timer_kind = timer_kind;
   input.r_tolerance_percent = r_tolerance_percent;
   input.c_tolerance_percent = c_tolerance_percent;
@@ -185,7 +203,8 @@ std::vector<PartsListEntry> BuildPartsList(const PartsListInput& in) {
                   CapacitanceText(in.c1),
                   Percent(in.c_tolerance_percent),
                   SeriesOf(in.c1),
-                  "timing " + CapacitorDescription(in.c1),
+                  in.capacitor ? ChosenCapacitorDescription(*in.capacitor, in.c1, in.vcc)
+                               : "timing " + CapacitorDescription(in.c1),
                   std::nullopt,
                   {}});
   list.push_back({"C2",

@@ -19,6 +19,7 @@ struct PartsListInput {
   double c1 = 0.0;
   double vcc = kDefaultSupply;
   TimerModel model = TimerModel::Bipolar;
+  std::optional<CapacitorKind> capacitor;  // C1's chosen technology; none: by its value
   int timer_kind = 0;  // as drawn: 0 a 555, 2 the first half of a 556, 3 the second half
   double r_tolerance_percent = 5.0;
   double c_tolerance_percent = 10.0;

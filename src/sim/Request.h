@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/DesignState.h"
+#include "sim/Capacitor.h"
 #include "sim/Model.h"
 
 namespace t555::sim {
@@ -17,6 +18,9 @@ struct SimRequest {
   double c1 = 0.0;
   double vcc = kDefaultSupply;
   TimerModel model = TimerModel::Bipolar;
+  // C1's technology, with its leakage and its loss under bias; none: the ideal capacitor of the
+  // value, as the formulas take it.
+  std::optional<CapacitorKind> capacitor;
   // What the user asked for: frequency (Hz) and duty cycle (fraction) in modes 1 to 3, the pulse
   // length (s) in mode 4.
   double frequency = 0.0;

@@ -5,6 +5,7 @@
 
 #include "core/CNumber.h"
 #include "core/Timing.h"
+#include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Steps.h"
 
@@ -77,21 +78,77 @@ std::optional<double> ErrorOf(const std::optional<double>& got,
 // The share of the period that the propagation delay takes, beyond which the figures rest on
 // that assumed delay.
 constexpr double kDelayShareWarning = 0.01;
+// Above this frequency a bipolar part's delays take a large share of the period.
+constexpr double kBipolarSpeedRule = 100e3;  // Hz
 // The share of the supply that the input currents drop across the timing resistors, beyond which
 // they shift the timing.
 constexpr double kInputDropWarning = 0.005;
 
+// The 50 % circuit's period between the levels `upper` and `lower`: C1 charges through R1 towards
+// Vcc and discharges through R1 || R2 towards Vcc R2 / (R1 + R2), just below the lower level, so
+// the low time hangs on how far the lower level sits above that. Empty where it sits at or below.
+std::optional<double> FiftyPeriod(const SimRequest& r, double upper, double lower) {
+  const double floor = r.vcc * r.r2 / (r.r1 + r.r2);
+  if (!(lower > floor) || !(upper > lower)) return std::nullopt;
+  const double parallel = r.r1 * r.r2 / (r.r1 + r.r2);
+  return r.r1 * r.c1 * std::log((r.vcc - lower) / (r.vcc - upper)) +
+         parallel * r.c1 * std::log((upper - floor) / (lower - floor));
+}
+
+// How far the part's typical spread of its trigger level (one standard deviation) moves the 50 %
+// circuit's frequency, in percent; empty where it cannot be said.
+std::optional<double> TriggerSensitivity(const SimRequest& r, const TimerParameters& p) {
+  const double upper = ThresholdLevel(p, r.vcc);
+  const double lower = TriggerLevel(p, r.vcc);
+  const auto typical = FiftyPeriod(r, upper, lower);
+  const auto shifted = FiftyPeriod(r, upper, lower + p.trigger_sigma * r.vcc);
+  if (!typical || !shifted) return std::nullopt;
+  return 100.0 * std::abs(*typical / *shifted - 1.0);
+}
+
+// The share of the charging current at the threshold that C1's typical leakage takes, beyond which
+// the timing rests on the leakage.
+constexpr double kLeakageShareWarning = 0.1;
+
+// C1's leakage beside the current its timing resistor drives into it at the upper level.
+void AddLeakageWarning(SimResult& result, const TimerParameters& p) {
+  const SimRequest& r = result.request;
+  const auto typical = LeakageOf(r, r.c1, r.vcc, 0.0);
+  const auto rated = LeakageOf(r, r.c1, r.vcc, 1.0);
+  if (!typical || !rated) return;
+  const double level = ThresholdLevel(p, r.vcc);
+  const double resistance = r.mode == ModeAstableAbove50 ? r.r1 + r.r2 : r.r1;
+  const double charge = (r.vcc - level) / resistance;
+  const double leak = level / *typical;
+  if (!(charge > 0.0) || leak < kLeakageShareWarning * charge) return;
+  result.warnings.push_back(CFormat(
+      "C1's leakage as %s %s (typically %.3g uA at the threshold, up to %.3g uA at its rated "
+      "maximum) is %.2g %% of the %.3g uA that %s drives into it there: a film capacitor (10 uF "
+      "at most) with a larger timing resistor would fix it.",
+      *r.capacitor == CapacitorKind::Electrolytic ? "an" : "a",
+      std::string(CapacitorWords(*r.capacitor)).c_str(), leak * 1e6, level / *rated * 1e6,
+      100.0 * leak / charge, charge * 1e6, r.mode == ModeAstableAbove50 ? "R1 + R2" : "R1"));
+}
+
 void AddWarnings(SimResult& result) {
   const SimRequest& r = result.request;
   const TimerParameters& p = ParametersOf(r.model);
-  const std::string family(FamilyName(r.model));
+  const std::string family(PartWords(r.model));
   const auto time = result.ideal.frequency ? std::optional<double>(1.0 / *result.ideal.frequency)
                                            : result.ideal.pulse_length;
-  if (p.propagation_delay > 0.0 && time && 2.0 * p.propagation_delay > kDelayShareWarning * *time) {
+  const double delays = p.threshold_delay + p.trigger_delay;
+  const bool bipolar = FamilyName(r.model) == FamilyName(TimerModel::Bipolar);
+  if (bipolar && result.ideal.frequency && *result.ideal.frequency > kBipolarSpeedRule) {
+    result.warnings.push_back(CFormat(
+        "At %g kHz the delays of the %s (%g ns from the threshold, %g ns from the trigger) take "
+        "%.2g %% of the period: above about 100 kHz a CMOS part (TLC555, LMC555) suits better.",
+        *result.ideal.frequency / 1e3, family.c_str(), p.threshold_delay * 1e9,
+        p.trigger_delay * 1e9, 100.0 * delays * *result.ideal.frequency));
+  } else if (delays > 0.0 && time && delays > kDelayShareWarning * *time) {
     result.warnings.push_back(
-        CFormat("At this speed the result depends on the propagation delay assumed for the %s "
-                "(%g ns).",
-                family.c_str(), p.propagation_delay * 1e9));
+        CFormat("At this speed the result depends on the delays of the %s (%g ns from the "
+                "threshold, %g ns from the trigger).",
+                family.c_str(), p.threshold_delay * 1e9, p.trigger_delay * 1e9));
   }
   const bool monostable = r.mode == ModeMonostable;
   const double input_current = p.threshold_current + (monostable ? 0.0 : p.trigger_current);
@@ -101,6 +158,20 @@ void AddWarnings(SimResult& result) {
         CFormat("The input currents of the %s (%g nA) shift the timing through timing "
                 "resistances this large.",
                 family.c_str(), input_current * 1e9));
+  }
+  if (r.model != TimerModel::Ideal) {
+    if (std::string rule = TimingResistanceRule(r); !rule.empty()) {
+      result.warnings.push_back(std::move(rule));
+    }
+  }
+  AddLeakageWarning(result, p);
+  if (r.mode == ModeAstable50 && p.trigger_sigma > 0.0) {
+    if (const auto percent = TriggerSensitivity(r, p)) {
+      result.warnings.push_back(CFormat(
+          "The 50 %% circuit is sensitive to the trigger level: the %s's typical spread of it "
+          "(%.2g %% of the supply) moves this design's frequency by about %.2g %%.",
+          family.c_str(), 100.0 * p.trigger_sigma, *percent));
+    }
   }
 }
 

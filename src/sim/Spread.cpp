@@ -7,6 +7,7 @@
 #include <random>
 #include <utility>
 
+#include "core/CNumber.h"
 #include "core/Timing.h"
 
 namespace t555::sim {
@@ -25,6 +26,18 @@ class PartDrawer {
     for (;;) {
       const double x = Gaussian() / 3.0;
       if (std::abs(x) <= 1.0) return 1.0 + tolerance * x;
+    }
+  }
+
+  // Uniform in [low, high).
+  double Uniform(double low, double high) { return low + (high - low) * Unit(); }
+
+  // A normal number with standard deviation `sigma`, drawn again beyond +/- `limit`.
+  double Normal(double sigma, double limit) {
+    if (!(sigma > 0.0)) return 0.0;
+    for (;;) {
+      const double x = sigma * Gaussian();
+      if (std::abs(x) <= limit) return x;
     }
   }
 
@@ -106,11 +119,106 @@ std::string CheckSpreadSettings(const SpreadSettings& s) {
   if (!std::isfinite(s.accept_percent) || !(s.accept_percent > 0.0) || s.accept_percent >= 100.0) {
     return "The acceptance band must lie above 0 and below 100 %.";
   }
+  if (!std::isfinite(s.supply_range_percent) || s.supply_range_percent < 0.0 ||
+      s.supply_range_percent >= 50.0) {
+    return "The supply range must lie from 0 to below 50 %.";
+  }
+  if (s.temperature) {
+    const TemperatureRange& t = *s.temperature;
+    if (!std::isfinite(t.min_celsius) || !std::isfinite(t.max_celsius) ||
+        !(t.min_celsius < t.max_celsius) || t.min_celsius < kMinCelsius ||
+        t.max_celsius > kMaxCelsius) {
+      return "The temperature range must run upwards within -55 to 125 degrees Celsius.";
+    }
+  }
   return {};
 }
 
+std::string CheckSpreadConditions(const SimRequest& request, const SpreadSettings& settings) {
+  const double range = settings.supply_range_percent / 100.0;
+  const double low = request.vcc * (1.0 - range);
+  const double high = request.vcc * (1.0 + range);
+  const SupplyRange part = SupplyRangeOf(request.model);
+  if (low >= part.min_volts && high <= part.max_volts) return {};
+  return "The supply range " + CNumber(low, 3) + " to " + CNumber(high, 3) + " V leaves the " +
+         std::string(PartWords(request.model)) + "'s " + CNumber(part.min_volts) + " to " +
+         CNumber(part.max_volts) + " V.";
+}
+
+namespace {
+
+// The timer's own numbers come from a generator of their own, so a seed draws the same resistors
+// and capacitors whichever part is chosen.
+constexpr std::uint64_t kTimerSeedSalt = 0x555;
+
+TimerVariation DrawTimer(PartDrawer& drawer, const SimRequest& request) {
+  const TimerParameters& p = ParametersOf(request.model);
+  TimerVariation v;
+  v.threshold_shift = request.vcc * drawer.Normal(p.threshold_sigma, p.threshold_limit);
+  v.trigger_shift = request.vcc * drawer.Normal(p.trigger_sigma, p.trigger_limit);
+  v.delay_factor = 1.0 + drawer.Normal(p.delay_spread / 3.0, p.delay_spread);
+  return v;
+}
+
+// The conditions (supply and temperature) have a generator of their own too.
+constexpr std::uint64_t kConditionsSeedSalt = 0x7c0;
+
+// Metal-film resistors (as the parts list names them): 50 ppm per degree.
+constexpr double kResistorTempco = 50e-6;
+
+// `p` (drawn at 25 degrees and the request's supply) at `vcc` and `celsius`.
+void ApplyConditions(PartValues& p, const SimRequest& request, double vcc, double celsius) {
+  const TimerParameters& timer = ParametersOf(request.model);
+  const double delta = celsius - kReferenceCelsius;
+  p.r1 *= 1.0 + kResistorTempco * delta;
+  p.r2 *= 1.0 + kResistorTempco * delta;
+  // The capacitor by its kind (chosen, or its value's): its temperature alone, as the deck adds
+  // its loss under bias.
+  const CapacitorKind kind = request.capacitor.value_or(KindByValue(request.c1));
+  p.c1 *= WorkingCapacitance(kind, 1.0, vcc, celsius) / WorkingCapacitance(kind, 1.0, vcc);
+  p.timer.threshold_shift += vcc * timer.threshold_drift * delta;
+  p.timer.trigger_shift += vcc * timer.trigger_drift * delta;
+  p.vcc = vcc;
+}
+
+bool VariesConditions(const SpreadSettings& settings) {
+  return settings.supply_range_percent > 0.0 || settings.temperature.has_value();
+}
+
+// The typical parts at every corner, in the order of SpreadSummary::corners.
+std::vector<PartValues> CornerParts(const SimRequest& request, const SpreadSettings& settings) {
+  if (!VariesConditions(settings)) return {};
+  const double range = settings.supply_range_percent / 100.0;
+  std::vector<double> supplies{request.vcc};
+  if (range > 0.0)
+    supplies = {request.vcc * (1.0 - range), request.vcc, request.vcc * (1.0 + range)};
+  std::vector<double> temperatures{kReferenceCelsius};
+  if (settings.temperature) {
+    temperatures = {settings.temperature->min_celsius, settings.temperature->max_celsius};
+  }
+  std::vector<PartValues> corners;
+  for (double vcc : supplies) {
+    for (double celsius : temperatures) {
+      PartValues p(request.r1, request.r2, request.c1);
+      ApplyConditions(p, request, vcc, celsius);
+      corners.push_back(p);
+    }
+  }
+  return corners;
+}
+
+std::vector<PartValues> WithCorners(std::vector<PartValues> samples,
+                                    const std::vector<PartValues>& corners) {
+  samples.insert(samples.end(), corners.begin(), corners.end());
+  return samples;
+}
+
+}  // namespace
+
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings) {
   PartDrawer drawer(settings.seed);
+  PartDrawer timer_drawer(settings.seed ^ kTimerSeedSalt);
+  PartDrawer conditions_drawer(settings.seed ^ kConditionsSeedSalt);
   const double r = settings.r_tolerance_percent / 100.0;
   const double c = settings.c_tolerance_percent / 100.0;
   std::vector<PartValues> samples(settings.samples);
@@ -119,6 +227,18 @@ std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSetti
     p.r2 = request.mode == ModeMonostable ? request.r2
                                           : request.r2 * drawer.Factor(r, settings.distribution);
     p.c1 = request.c1 * drawer.Factor(c, settings.distribution);
+    p.timer = DrawTimer(timer_drawer, request);
+    // A leaky capacitor draws between its typical share of the rated maximum and all of it.
+    if (request.capacitor && MaxLeakage(*request.capacitor, 1.0, 1.0) > 0.0) {
+      p.leakage_share = timer_drawer.Uniform(TypicalLeakageShare(*request.capacitor), 1.0);
+    }
+    if (VariesConditions(settings)) {
+      const double range = settings.supply_range_percent / 100.0;
+      const double vcc = request.vcc * (1.0 + conditions_drawer.Uniform(-range, range));
+      const TemperatureRange t =
+          settings.temperature.value_or(TemperatureRange{kReferenceCelsius, kReferenceCelsius});
+      ApplyConditions(p, request, vcc, conditions_drawer.Uniform(t.min_celsius, t.max_celsius));
+    }
   }
   return samples;
 }
@@ -143,6 +263,7 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
                               const std::vector<RunFigures>& figures) {
   SpreadSummary summary;
   summary.mode = request.mode;
+  summary.model = request.model;
   summary.settings = settings;
   summary.requested = ReferenceFigures(request);
   summary.samples = figures.size();
@@ -182,21 +303,39 @@ SpreadSummary SummariseSpread(const SimRequest& request, const SpreadSettings& s
 }
 
 SpreadStepper::SpreadStepper(const SimRequest& request, const SpreadSettings& settings)
-    : ListStepper(request, DrawSamples(request, settings)),
+    : ListStepper(request,
+                  WithCorners(DrawSamples(request, settings), CornerParts(request, settings))),
       request_(request),
       settings_(settings) {}
 
 SpreadSummary SpreadStepper::Summary() const {
-  return SummariseSpread(request_, settings_, Figures());
+  const std::vector<RunFigures>& all = Figures();
+  const auto samples = static_cast<std::ptrdiff_t>(std::min(settings_.samples, all.size()));
+  SpreadSummary summary = SummariseSpread(
+      request_, settings_, std::vector<RunFigures>(all.begin(), all.begin() + samples));
+  const std::vector<PartValues>& parts = Parts();
+  const TemperatureRange none{kReferenceCelsius, kReferenceCelsius};
+  const TemperatureRange t = settings_.temperature.value_or(none);
+  const std::size_t per_supply = settings_.temperature ? 2 : 1;
+  for (std::size_t i = settings_.samples; i < all.size(); ++i) {
+    const std::size_t k = i - settings_.samples;
+    SpreadCorner corner;
+    corner.vcc = parts[i].vcc;
+    corner.celsius = k % per_supply == 0 ? t.min_celsius : t.max_celsius;
+    corner.figures = all[i];
+    summary.corners.push_back(corner);
+  }
+  return summary;
 }
 
 SpreadResult SpreadStepper::Result(RunStatus status, std::string message) const {
   SpreadResult result;
   result.status = status;
   result.message = std::move(message);
-  result.samples = Parts();
+  const auto samples = static_cast<std::ptrdiff_t>(std::min(settings_.samples, Parts().size()));
+  result.samples.assign(Parts().begin(), Parts().begin() + samples);
   if (!result.ok()) return result;
-  result.figures = Figures();
+  result.figures.assign(Figures().begin(), Figures().begin() + samples);
   result.summary = Summary();
   return result;
 }

@@ -1,4 +1,6 @@
-// The tolerance spread: R1, R2 and C1 drawn within their tolerances, every sample simulated, and
+// The tolerance spread: R1, R2 and C1 drawn within their tolerances and the timer's levels and
+// delays within its part's spread (normal, one standard deviation from the data sheet's typical
+// initial error, cut at its limits), every sample simulated, and
 // the spread of the timing summarised as percentiles, extremes, the share within an acceptance
 // band and a histogram.
 #pragma once
@@ -24,6 +26,21 @@ std::optional<Distribution> ParseDistribution(std::string_view name);
 inline constexpr std::size_t kMinSpreadSamples = 10;
 inline constexpr std::size_t kMaxSpreadSamples = 5000;
 
+// The range of temperatures a spread draws from, in degrees Celsius.
+struct TemperatureRange {
+  double min_celsius = 0.0;
+  double max_celsius = 70.0;
+};
+
+// The temperatures a spread may draw from.
+inline constexpr double kMinCelsius = -55.0;
+inline constexpr double kMaxCelsius = 125.0;
+// The temperature the parts' figures are given at.
+inline constexpr double kReferenceCelsius = 25.0;
+// What the supply range and the temperature range are when asked for without figures.
+inline constexpr double kDefaultSupplyRangePercent = 10.0;
+inline constexpr TemperatureRange kDefaultTemperatures{0.0, 70.0};
+
 struct SpreadSettings {
   double r_tolerance_percent = 5.0;
   double c_tolerance_percent = 10.0;
@@ -33,14 +50,23 @@ struct SpreadSettings {
   Distribution distribution = Distribution::Uniform;
   std::uint64_t seed = 555;
   double accept_percent = 5.0;  // the band around the request that counts as accepted
+  // Each sample's supply drawn uniformly within this share of the request's (0: the request's),
+  // and its temperature uniformly within the range (none: 25 degrees); the resistors (metal
+  // film), the capacitor (by its chosen kind, else its value's) and the timer follow
+  // the temperature with their coefficients.
+  double supply_range_percent = 0.0;
+  std::optional<TemperatureRange> temperature;
 };
 
 // Empty when the settings can be used, else one sentence.
 std::string CheckSpreadSettings(const SpreadSettings& settings);
 // The tolerances alone (the parts list's), with the same sentence.
 std::string CheckTolerances(double r_tolerance_percent, double c_tolerance_percent);
+// Empty when the supply range lies within the request's part's supply range, else one sentence.
+std::string CheckSpreadConditions(const SimRequest& request, const SpreadSettings& settings);
 
-// The part values of every sample, in order: the same settings always draw the same values.
+// The part values of every sample, in order: the same settings always draw the same values, and
+// the same resistors and capacitors whatever the timer.
 std::vector<PartValues> DrawSamples(const SimRequest& request, const SpreadSettings& settings);
 
 struct Percentiles {
@@ -55,6 +81,14 @@ struct Percentiles {
 double PercentileOf(const std::vector<double>& sorted, double p);
 Percentiles PercentilesOf(std::vector<double> values);
 
+// The typical parts at one corner of the conditions: a supply (lowest, the request's, highest)
+// and a temperature (coldest, hottest).
+struct SpreadCorner {
+  double vcc = 0.0;
+  double celsius = kReferenceCelsius;
+  RunFigures figures;
+};
+
 struct HistogramBin {
   double low = 0.0;
   double high = 0.0;
@@ -63,6 +97,7 @@ struct HistogramBin {
 
 struct SpreadSummary {
   int mode = 0;
+  TimerModel model = kDefaultModel;  // whose own spread the samples drew (none for the ideal)
   SpreadSettings settings;
   TimingFigures requested;  // frequency and duty cycle, or the pulse length
   std::size_t samples = 0;
@@ -82,6 +117,9 @@ struct SpreadSummary {
   double request_value = 0.0;
   // The histogram's quantity: "Frequency" (Hz) or "Pulse length" (s).
   bool histogram_of_frequency = true;
+  // Every supply x temperature corner, lowest supply first, coldest first within each (empty
+  // where the spread varies neither).
+  std::vector<SpreadCorner> corners;
 };
 
 struct SpreadResult;

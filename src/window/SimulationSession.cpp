@@ -9,6 +9,7 @@
 #include "core/CNumber.h"
 #include "core/NumberChars.h"
 #include "core/Timing.h"
+#include "sim/Capacitor.h"
 #include "sim/PartsList.h"
 
 namespace t555::window {
@@ -16,6 +17,8 @@ namespace {
 
 constexpr const char* kSeedRefused =
     "The seed must be a whole number from 0 to 18446744073709551615.";
+// C1 as the formulas take it, with no leakage, bias or drift.
+constexpr const char* kIdealCapacitor = "ideal";
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -38,6 +41,14 @@ std::optional<std::uint64_t> WholeOf(std::string_view text) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+std::vector<std::string> CapacitorNames() {
+  std::vector<std::string> names{kIdealCapacitor};
+  for (sim::CapacitorKind kind : sim::kAllCapacitorKinds) {
+    names.emplace_back(sim::CapacitorName(kind));
+  }
+  return names;
 }
 
 std::vector<std::string> SeriesNames() {
@@ -73,6 +84,9 @@ SimulationSession::SimulationSession() {
   distribution_ = sim::DistributionName(defaults.distribution);
   seed_ = std::to_string(defaults.seed);
   accept_ = CNumber(defaults.accept_percent);
+  capacitor_ = kIdealCapacitor;
+  supply_range_ = CNumber(defaults.supply_range_percent);
+  coldest_ = hottest_ = CNumber(sim::kReferenceCelsius);
   Forget();
 }
 
@@ -86,6 +100,7 @@ std::optional<sim::SimRequest> SimulationSession::Request() const {
   sim::SimRequest request = *design_;
   request.model = sim::ParseModel(model_).value_or(request.model);
   request.vcc = NumberOf(supply_);
+  request.capacitor = sim::ParseCapacitor(capacitor_);
   return request;
 }
 
@@ -183,6 +198,19 @@ SimEffects SimulationSession::Choose(SimField field, std::string_view text) {
     case SimField::Accept:
       accept_ = text;
       return {};
+    case SimField::Capacitor:
+      if (text != kIdealCapacitor && !sim::ParseCapacitor(text)) return {};
+      capacitor_ = text;
+      return Rerun();
+    case SimField::SupplyRange:
+      supply_range_ = text;
+      return {};
+    case SimField::ColdestCelsius:
+      coldest_ = text;
+      return {};
+    case SimField::HottestCelsius:
+      hottest_ = text;
+      return {};
   }
   return {};
 }
@@ -257,6 +285,13 @@ std::optional<sim::SpreadSettings> SimulationSession::Settings() {
           : 0;
   settings.distribution = sim::ParseDistribution(distribution_).value_or(settings.distribution);
   settings.accept_percent = NumberOf(accept_);
+  settings.supply_range_percent = NumberOf(supply_range_);
+  // The same two temperatures are the parts' own 25 degrees: no temperature is drawn.
+  const double coldest = NumberOf(coldest_);
+  const double hottest = NumberOf(hottest_);
+  if (!(coldest == sim::kReferenceCelsius && hottest == sim::kReferenceCelsius)) {
+    settings.temperature = sim::TemperatureRange{coldest, hottest};
+  }
   if (std::string refusal = sim::CheckSpreadSettings(settings); !refusal.empty()) {
     parts_text_ = std::move(refusal);
     return std::nullopt;
@@ -275,6 +310,10 @@ SimEffects SimulationSession::Spread() {
   spread_.reset();
   const std::optional<sim::SpreadSettings> settings = Settings();
   if (!settings) return {};
+  if (std::string refusal = sim::CheckSpreadConditions(Built(), *settings); !refusal.empty()) {
+    parts_text_ = std::move(refusal);
+    return {};
+  }
   parts_text_ = sim::SpreadingText(settings->samples);
   done_ = 0;
   total_ = settings->samples;
@@ -380,6 +419,10 @@ SimulationView SimulationSession::View() const {
                        distribution_};
   view.seed = {seed_, 0.0, static_cast<double>(std::numeric_limits<std::uint64_t>::max()), 1.0, 0};
   view.accept = {accept_, 0.5, 99.5, 0.5, 1};
+  view.capacitor = {CapacitorNames(), capacitor_};
+  view.supply_range = {supply_range_, 0.0, 49.0, 1.0, 1};
+  view.coldest = {coldest_, sim::kMinCelsius, sim::kMaxCelsius, 5.0, 1};
+  view.hottest = {hottest_, sim::kMinCelsius, sim::kMaxCelsius, 5.0, 1};
 
   const bool spreading = running_ && running_->kind == SimRun::Kind::Spread;
   view.task = running_ ? TaskName(running_->kind) : "";

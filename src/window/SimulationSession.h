@@ -60,7 +60,13 @@ enum class SimField {
   Samples,
   Distribution,
   Seed,
-  Accept
+  Accept,
+  // C1's technology ("ideal": the formulas' capacitor), the spread's supply range in percent of
+  // the supply, and the temperatures it draws from (the same two: the figures' 25 degrees).
+  Capacitor,
+  SupplyRange,
+  ColdestCelsius,
+  HottestCelsius
 };
 
 struct SimNumberField {
@@ -91,6 +97,10 @@ struct SimulationView {
   SimListField distribution;
   SimNumberField seed;
   SimNumberField accept;
+  SimListField capacitor;
+  SimNumberField supply_range;
+  SimNumberField coldest;
+  SimNumberField hottest;
 
   // "", "simulation", "compensation", "standard" or "spread": the run going on.
   std::string task;
@@ -187,6 +197,10 @@ class SimulationSession {
   std::string distribution_;
   std::string seed_;
   std::string accept_;
+  std::string capacitor_;
+  std::string supply_range_;
+  std::string coldest_;
+  std::string hottest_;
 
   std::optional<SimRun> running_;
   // Standard parts asked for before a compensation: the search follows it.

@@ -51,6 +51,10 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
       {Args({"--mode", "3", "--frequency", "1000", "--duty", ""}), "Duty cycle not entered."},
       {Args({"--mode", "3", "--frequency", "1000", "--duty", "0.005", "--model", "ideal"}),
        "The high time is less than a ten-thousandth of the period: too short to simulate."},
+      {Args({"--mode", "4", "--pulse", "1", "--part", "LMC555", "--vcc", "16"}),
+       "Supply out of range: the LMC555 works from 1.5 to 15 V."},
+      {Args({"--mode", "4", "--pulse", "1", "--part", "ne555", "--vcc", "4"}),
+       "Supply out of range: the NE555 works from 4.5 to 18 V."},
   };
   for (const RefusalCase& c : cases) {
     const CliResult r = RunCli(c.args);
@@ -59,13 +63,67 @@ TEST(SimulateCommandTest, RefusalsSayWhyAndGiveStatusTwo) {
     EXPECT_EQ(r.out, "");
   }
   for (const QStringList& bad :
-       {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--vcc", "nine"}),
+       {Args({"--mode", "1", "--model", "fast"}), Args({"--mode", "1", "--part", "NE556"}),
+        Args({"--mode", "1", "--part", ""}),
+        Args({"--mode", "1", "--part", "NE555", "--model", "cmos"}),
+        Args({"--mode", "1", "--capacitor", "paper"}), Args({"--mode", "1", "--vcc", "nine"}),
         Args({"--mode", "1", "--plot", "wave.jpg"}), Args({"--mode", "1", "--out", "x.png"}),
         QStringList{"design", "--mode", "1", "--compensate"}}) {
     const CliResult r = RunCli(bad);
     EXPECT_EQ(r.status, 2) << bad.join(' ').toStdString();
     EXPECT_NE(r.err.find("timer555-cli:"), std::string::npos) << r.err;
   }
+}
+
+TEST(SimulateCommandTest, ThePartIsNamedInTheJsonWhicheverOptionChoseIt) {
+  struct Case {
+    const char* option;
+    const char* value;
+    const char* model;
+    const char* part;  // null for the ideal timer
+    const char* family;
+  };
+  const Case cases[] = {{"--part", "TLC555", "TLC555", "TLC555", "CMOS timer"},
+                        {"--part", "icm7555", "ICM7555", "ICM7555", "CMOS timer"},
+                        {"--model", "bipolar", "bipolar", "NE555", "bipolar timer"},
+                        {"--model", "LMC555", "LMC555", "LMC555", "CMOS timer"},
+                        {"--part", "ideal", "ideal", nullptr, "ideal timer"}};
+  for (const Case& c : cases) {
+    const QJsonObject sim = Json(RunCli(
+        Args({"--mode", "4", "--pulse", "0.001", c.option, c.value, "--json"})))["simulation"]
+                                .toObject();
+    EXPECT_EQ(sim["model"].toString().toStdString(), c.model);
+    if (c.part) {
+      EXPECT_EQ(sim["part"].toString().toStdString(), c.part);
+    } else {
+      EXPECT_TRUE(sim["part"].isNull());
+    }
+    EXPECT_EQ(sim["family"].toString().toStdString(), c.family);
+  }
+}
+
+// The 100 s one-shot on an electrolytic: the leakage sentence on standard error and in the JSON,
+// with the capacitor's kind and rating; without --capacitor C1 is ideal.
+TEST(SimulateCommandTest, AnElectrolyticOneShotWarnsOfItsLeakage) {
+  const CliResult r =
+      RunCli(Args({"--mode", "4", "--pulse", "100", "--capacitor", "electrolytic", "--json"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject sim = Json(r)["simulation"].toObject();
+  EXPECT_EQ(sim["capacitor"].toString(), "electrolytic");
+  EXPECT_EQ(sim["capacitor_rated_voltage"].toDouble(), 16.0);
+  EXPECT_GT(sim["error_percent"].toObject()["pulse_length"].toDouble(), 5.0);
+  ASSERT_FALSE(sim["warnings"].toArray().isEmpty());
+  EXPECT_TRUE(sim["warnings"].toArray()[0].toString().startsWith("C1's leakage as an aluminium"));
+  EXPECT_NE(r.err.find("C1's leakage as an aluminium electrolytic"), std::string::npos);
+  const QJsonObject film = sim["film_alternative"].toObject();
+  EXPECT_EQ(film["c1"].toDouble(), 10e-6);
+  EXPECT_TRUE(film["met"].toBool());
+  EXPECT_TRUE(film["recommendation"].toString().startsWith("Recommended: a 10 uF film capacitor"));
+  const QJsonObject ideal =
+      Json(RunCli(Args({"--mode", "4", "--pulse", "100", "--json"})))["simulation"].toObject();
+  EXPECT_TRUE(ideal["capacitor"].isNull());
+  EXPECT_LT(ideal["error_percent"].toObject()["pulse_length"].toDouble(),
+            sim["error_percent"].toObject()["pulse_length"].toDouble() - 4.0);
 }
 
 TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
@@ -94,15 +152,15 @@ TEST(SimulateCommandTest, TheJsonAddsTheSimulationToTheDesign) {
   EXPECT_TRUE(sim["warnings"].toArray().isEmpty());
 }
 
-TEST(SimulateCommandTest, FastDesignsWarnOfThePropagationDelay) {
+TEST(SimulateCommandTest, FastDesignsWarnOfTheDelays) {
   const CliResult r =
       RunCli(Args({"--mode", "1", "--frequency", "500000", "--duty", "75", "--json"}));
   const QJsonObject sim = Json(r)["simulation"].toObject();
   EXPECT_LT(sim["error_percent"].toObject()["frequency"].toDouble(), -5.0);
   const QJsonArray warnings = sim["warnings"].toArray();
   ASSERT_EQ(warnings.size(), 1);
-  EXPECT_TRUE(warnings[0].toString().contains("propagation delay"));
-  EXPECT_NE(r.err.find("propagation delay"), std::string::npos);
+  EXPECT_TRUE(warnings[0].toString().contains("delays of the bipolar timer"));
+  EXPECT_NE(r.err.find("delays of the bipolar timer"), std::string::npos);
 }
 
 TEST(SimulateCommandTest, UnmetCompensationsShowTheClosestValuesAndSayWhy) {

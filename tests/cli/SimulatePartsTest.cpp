@@ -48,7 +48,21 @@ TEST(SimulatePartsTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
       {BelowFifty({"--bom", "parts.txt"}),
        "--bom needs a file name ending in .csv, not 'parts.txt'"},
       {BelowFifty({"--plot-spread", "spread.png"}), "--plot-spread needs --spread N"},
-      {BelowFifty({"--seed", "4"}), "--distribution, --seed and --accept belong to --spread N"},
+      {BelowFifty({"--seed", "4"}),
+       "--distribution, --seed, --accept, --vcc-range and --temperature belong to --spread N"},
+      {BelowFifty({"--temperature", "0..70"}),
+       "--distribution, --seed, --accept, --vcc-range and --temperature belong to --spread N"},
+      {BelowFifty({"--spread", "20", "--vcc-range", "50"}),
+       "--vcc-range needs a percentage above 0 and below 50, not '50'"},
+      {BelowFifty({"--spread", "20", "--temperature", "70..0"}),
+       "--temperature needs MIN..MAX in degrees Celsius, rising, within -55..125, such as 0..70, "
+       "not '70..0'"},
+      {BelowFifty({"--spread", "20", "--temperature", "hot"}),
+       "--temperature needs MIN..MAX in degrees Celsius, rising, within -55..125, such as 0..70, "
+       "not 'hot'"},
+      {BelowFifty({"--spread", "20", "--temperature", "-60..20"}),
+       "--temperature needs MIN..MAX in degrees Celsius, rising, within -55..125, such as 0..70, "
+       "not '-60..20'"},
       {BelowFifty({"--spread"}), "--spread needs a value"},
   };
   for (const Case& c : cases) {
@@ -57,6 +71,51 @@ TEST(SimulatePartsTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
     EXPECT_EQ(r.err, "timer555-cli: " + std::string(c.message) + " (see timer555-cli --help)\n")
         << c.args.join(' ').toStdString();
     EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(SimulatePartsTest, ASupplyRangeBeyondThePartIsRefusedAndTheCornersAreInTheJson) {
+  const CliResult refused = RunCli(
+      BelowFifty({"--spread", "20", "--vcc-range", "10%", "--vcc", "4.6", "--part", "NE555"}));
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "The supply range 4.14 to 5.06 V leaves the NE555's 4.5 to 18 V.\n");
+  EXPECT_EQ(refused.out, "");
+
+  const CliResult r = RunCli(BelowFifty({"--spread", "20", "--vcc-range", "10", "--temperature",
+                                         "-20..60", "--part", "TLC555", "--json"}));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QJsonObject spread = ParseJsonObject(r.out)["simulation"].toObject()["spread"].toObject();
+  EXPECT_EQ(spread["part"].toString(), "TLC555");
+  EXPECT_TRUE(spread["part_spread"].toBool());
+  EXPECT_EQ(spread["supply_range_percent"].toDouble(), 10.0);
+  EXPECT_EQ(spread["temperature"].toObject()["min"].toDouble(), -20.0);
+  const QJsonArray corners = spread["corners"].toArray();
+  ASSERT_EQ(corners.size(), 6);
+  EXPECT_NEAR(corners[0].toObject()["vcc"].toDouble(), 8.1, 1e-9);
+  EXPECT_EQ(corners[5].toObject()["celsius"].toDouble(), 60.0);
+  EXPECT_GT(corners[5].toObject()["frequency"].toDouble(), 0.0);
+}
+
+TEST(SimulatePartsTest, AChosenCapacitorBringsItsUsualToleranceUnlessOneIsGiven) {
+  struct Case {
+    const char* kind;
+    const char* tolerance;  // the --tolerance value, or null
+    double c_percent;
+  };
+  const Case cases[] = {{"c0g", nullptr, 5.0},
+                        {"electrolytic", nullptr, 20.0},
+                        {"electrolytic", "R=1%", 20.0},
+                        {"electrolytic", "C=5%", 5.0},
+                        {"x7r", "r=2%,c=1%", 1.0}};
+  for (const Case& c : cases) {
+    QStringList args{"simulate",    "--mode", "4",        "--pulse", "1",
+                     "--capacitor", c.kind,   "--spread", "10",      "--json"};
+    if (c.tolerance) args << "--tolerance" << c.tolerance;
+    const CliResult r = RunCli(args);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject spread = ParseJsonObject(r.out)["simulation"].toObject()["spread"].toObject();
+    EXPECT_EQ(spread["c_tolerance_percent"].toDouble(), c.c_percent)
+        << c.kind << " " << (c.tolerance ? c.tolerance : "");
   }
 }
 
@@ -82,7 +141,7 @@ TEST(SimulatePartsTest, StandardPartsSpreadHistogramAndPartsListOfTheBelowFiftyD
   const double r2 = standard["r2"].toDouble();
   EXPECT_TRUE(InE24(r1)) << r1;
   EXPECT_TRUE(InE24(r2)) << r2;
-  EXPECT_LE(standard["error"].toDouble(), 2.0);
+  EXPECT_LE(standard["error"].toDouble(), 3.5);
   EXPECT_EQ(standard["simulations"].toInt(), 16);
   const QJsonObject spread = sim["spread"].toObject();
   EXPECT_EQ(spread["samples"].toInt(), 50);
@@ -135,7 +194,9 @@ TEST(SimulatePartsTest, TheSearchAimsAtTheRequestAndTheSpreadTakesTheCircuitAsBu
       const QJsonObject standard = sim["standard_parts"].toObject();
       EXPECT_EQ(standard["r1"].toDouble(), 3000.0);
       EXPECT_EQ(standard["r2"].toDouble(), 9100.0);
-      EXPECT_LT(std::abs(standard["error_percent"].toObject()["frequency"].toDouble()), 2.5);
+      // Around the formula's values (3.6 K, 11 K) the NE555's diode drops leave the request 14 %
+      // behind; the pair that aims at it lands within 5 %.
+      EXPECT_LT(std::abs(standard["error_percent"].toObject()["frequency"].toDouble()), 5.0);
       EXPECT_EQ(built["r1"].toDouble(), 3000.0);
       EXPECT_EQ(built["r2"].toDouble(), 9100.0);
     } else {

@@ -62,7 +62,7 @@ TEST(PartsListTest, TheBelowFiftyPairWithItsSeriesPowersAndDescriptions) {
   const std::vector<PartsListEntry> list = BuildPartsList(in);
   ASSERT_EQ(list.size(), 7u);
   EXPECT_EQ(list[0].value, "555");
-  EXPECT_EQ(list[0].description, "555 timer, bipolar");
+  EXPECT_EQ(list[0].description, "555 timer, NE555 (bipolar)");
   EXPECT_EQ(list[1].value, "3 K");
   EXPECT_EQ(list[1].series, "E24");
   EXPECT_EQ(list[1].tolerance, "5 %");
@@ -80,6 +80,27 @@ TEST(PartsListTest, TheBelowFiftyPairWithItsSeriesPowersAndDescriptions) {
   EXPECT_EQ(BuildPartsList(in)[1].series, "none");
 }
 
+TEST(PartsListTest, TheTimerIsNamedByItsPartNumberAndFamily) {
+  struct Case {
+    TimerModel model;
+    int timer_kind;
+    const char* description;
+  };
+  const Case cases[] = {
+      {TimerModel::Ne555, 0, "555 timer, NE555 (bipolar)"},
+      {TimerModel::Cmos, 0, "555 timer, TLC555 (CMOS)"},
+      {TimerModel::Lmc555, 2, "half A of a 556 dual timer, LMC556 (CMOS)"},
+      {TimerModel::Icm7555, 3, "half B of a 556 dual timer, ICM7556 (CMOS)"},
+      {TimerModel::Ideal, 0, "555 timer, bipolar or CMOS"},
+  };
+  for (const Case& c : cases) {
+    PartsListInput in = Input(ModeAstableAbove50, 1000.0, 10000.0, 1e-7);
+    in.model = c.model;
+    in.timer_kind = c.timer_kind;
+    EXPECT_EQ(BuildPartsList(in)[0].description, c.description);
+  }
+}
+
 TEST(PartsListTest, PartsDrivenPastTheFamilysLimitsGetANote) {
   PartsListInput in = Input(ModeAstableAbove50, 100.0, 10000.0, 1e-7);
   in.vcc = 18.0;
@@ -87,7 +108,7 @@ TEST(PartsListTest, PartsDrivenPastTheFamilysLimitsGetANote) {
   in.timer_kind = 2;
   const std::vector<PartsListEntry> list = BuildPartsList(in);
   EXPECT_EQ(list[0].value, "556");
-  EXPECT_EQ(list[0].description, "half A of a 556 dual timer, CMOS");
+  EXPECT_EQ(list[0].description, "half A of a 556 dual timer, TLC556 (CMOS)");
   EXPECT_EQ(list[0].note,
             "the discharge transistor sinks up to 191 mA, above the 100 mA the family allows");
   EXPECT_EQ(list[1].note,
@@ -110,7 +131,7 @@ TEST(PartsListTest, CsvHasAHeaderAndQuotesWhatNeedsIt) {
   const std::string csv = PartsListCsv(BuildPartsList(in));
   EXPECT_EQ(csv.substr(0, csv.find('\n')),
             "Designator,Value,Tolerance,Series,Description,Worst-case power (W),Note");
-  EXPECT_NE(csv.find("\nIC1,555,,,\"555 timer, bipolar\",,\n"), std::string::npos) << csv;
+  EXPECT_NE(csv.find("\nIC1,555,,,\"555 timer, NE555 (bipolar)\",,\n"), std::string::npos) << csv;
   EXPECT_NE(csv.find("\nR1,100,5 %,E12,metal-film resistor,3.41,\"dissipates up to 3.41 W, above"),
             std::string::npos)
       << csv;

@@ -132,6 +132,161 @@ TEST(SpreadTest, EachRunOfABatchAgreesWithItsOwnSimulation) {
   }
 }
 
+// A sample's timer differs from the typical part as drawn: a threshold 90 mV lower ends the
+// one-shot's pulse where the formula with that level says; delays half as long again slow a
+// TLC555 at a few hundred kilohertz.
+TEST(SpreadTest, ABatchRunTakesItsTimersLevelsAndDelays) {
+  SimRequest one_shot;
+  one_shot.mode = ModeMonostable;
+  one_shot.r1 = 10e3;
+  one_shot.c1 = 100e-9;
+  one_shot.model = TimerModel::Ne555;
+  SampleBatch batch;
+  batch.ids = {0, 1};
+  batch.parts = {{one_shot.r1, 0.0, one_shot.c1},
+                 {one_shot.r1, 0.0, one_shot.c1, {-0.09, 0.0, 1.0}}};
+  const BatchOutcome pulses = RunBatch(one_shot, batch, {});
+  ASSERT_TRUE(pulses.ok()) << pulses.message;
+  ASSERT_TRUE(pulses.figures[0].pulse_length && pulses.figures[1].pulse_length);
+  const TimerParameters& p = ParametersOf(TimerModel::Ne555);
+  const double level = ThresholdLevel(p, one_shot.vcc);
+  const double floor = p.discharge_saturation;
+  const double expected = std::log((one_shot.vcc - floor) / (one_shot.vcc - level + 0.09)) /
+                          std::log((one_shot.vcc - floor) / (one_shot.vcc - level));
+  EXPECT_NEAR(*pulses.figures[1].pulse_length / *pulses.figures[0].pulse_length, expected, 1e-3);
+
+  SimRequest fast;
+  fast.mode = ModeAstableAbove50;
+  fast.r1 = 4700.0;
+  fast.r2 = 2000.0;
+  fast.c1 = 200e-12;
+  fast.vcc = 5.0;
+  fast.model = TimerModel::Tlc555;
+  batch.parts = {{4700.0, 2000.0, 200e-12}, {4700.0, 2000.0, 200e-12, {0.0, 0.0, 1.5}}};
+  batch.long_run = true;
+  const BatchOutcome edges = RunBatch(fast, batch, {});
+  ASSERT_TRUE(edges.ok()) << edges.message;
+  ASSERT_TRUE(edges.figures[0].frequency && edges.figures[1].frequency);
+  EXPECT_LT(*edges.figures[1].frequency, 0.9 * *edges.figures[0].frequency);
+}
+
+// With exact resistors and capacitor the spread is the timer's own: its data sheet's typical
+// initial error, taken as one standard deviation of the period (RA = RB in the astable), and none
+// for the ideal timer. The part draws the same resistors and capacitors as any other.
+TEST(SpreadTest, TheTimersOwnSpreadIsItsDataSheetsInitialError) {
+  struct Case {
+    TimerModel model;
+    int mode;
+    double percent;
+  };
+  const Case cases[] = {{TimerModel::Ne555, ModeAstableAbove50, 2.25},
+                        {TimerModel::Ne555, ModeMonostable, 1.0},
+                        {TimerModel::Tlc555, ModeAstableAbove50, 1.0},
+                        {TimerModel::Ideal, ModeAstableAbove50, 0.0}};
+  for (const Case& c : cases) {
+    const SimRequest request =
+        Designed(c.mode, c.mode == ModeMonostable ? 0.011 : 1000.0, 2.0 / 3.0, c.model);
+    SpreadSettings settings;
+    settings.r_tolerance_percent = 0.0;
+    settings.c_tolerance_percent = 0.0;
+    settings.samples = 200;
+    const SpreadResult spread = RunSpread(request, settings);
+    ASSERT_TRUE(spread.ok()) << spread.message;
+    double sum = 0.0;
+    double squares = 0.0;
+    for (const RunFigures& f : spread.figures) {
+      const double t = c.mode == ModeMonostable ? *f.pulse_length : 1.0 / *f.frequency;
+      sum += t;
+      squares += t * t;
+    }
+    const double n = static_cast<double>(spread.figures.size());
+    const double mean = sum / n;
+    const double sigma = 100.0 * std::sqrt(std::max(squares / n - mean * mean, 0.0)) / mean;
+    if (c.percent == 0.0) {
+      EXPECT_LT(sigma, 1e-3) << ModelName(c.model);
+    } else {
+      EXPECT_GT(sigma, 0.65 * c.percent) << ModelName(c.model) << " mode " << c.mode;
+      EXPECT_LT(sigma, 1.5 * c.percent) << ModelName(c.model) << " mode " << c.mode;
+    }
+    const std::vector<PartValues> ideal = DrawSamples(
+        Designed(c.mode, c.mode == ModeMonostable ? 0.011 : 1000.0, 2.0 / 3.0, TimerModel::Ideal),
+        settings);
+    EXPECT_EQ(ideal[7].r1, spread.samples[7].r1);
+    EXPECT_EQ(ideal[7].c1, spread.samples[7].c1);
+  }
+}
+
+// Asked for, the spread draws each sample's supply and temperature and lists the typical parts at
+// every corner: the NE555's period grows with the supply and with the temperature.
+TEST(SpreadTest, SupplyAndTemperatureRangesDrawTheConditionsAndListTheCorners) {
+  const SimRequest request = Designed(ModeAstableAbove50, 1000.0, 2.0 / 3.0, TimerModel::Ne555);
+  SpreadSettings settings;
+  settings.samples = 20;
+  settings.supply_range_percent = 10.0;
+  settings.temperature = TemperatureRange{0.0, 70.0};
+  const SpreadResult spread = RunSpread(request, settings);
+  ASSERT_TRUE(spread.ok()) << spread.message;
+  ASSERT_EQ(spread.samples.size(), 20u);
+  ASSERT_EQ(spread.figures.size(), 20u);
+  EXPECT_EQ(spread.summary.samples, 20u);
+  for (const PartValues& p : spread.samples) {
+    EXPECT_GE(p.vcc, 0.9 * request.vcc);
+    EXPECT_LE(p.vcc, 1.1 * request.vcc);
+  }
+  const std::vector<SpreadCorner>& corners = spread.summary.corners;
+  ASSERT_EQ(corners.size(), 6u);
+  const double supplies[] = {8.1, 9.0, 9.9};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    EXPECT_NEAR(corners[i].vcc, supplies[i / 2], 1e-9) << i;
+    EXPECT_EQ(corners[i].celsius, i % 2 == 0 ? 0.0 : 70.0) << i;
+    ASSERT_TRUE(corners[i].figures.frequency) << i;
+  }
+  for (std::size_t cold : {0u, 2u}) {
+    EXPECT_LT(*corners[cold + 2].figures.frequency, *corners[cold].figures.frequency);
+    EXPECT_LT(*corners[cold + 1].figures.frequency, *corners[cold].figures.frequency);
+  }
+
+  SpreadSettings warm_only;
+  warm_only.samples = 10;
+  warm_only.temperature = TemperatureRange{-40.0, 85.0};
+  const SpreadResult warm = RunSpread(request, warm_only);
+  ASSERT_TRUE(warm.ok()) << warm.message;
+  ASSERT_EQ(warm.summary.corners.size(), 2u);
+  EXPECT_EQ(warm.summary.corners[0].vcc, request.vcc);
+  EXPECT_EQ(warm.summary.corners[1].celsius, 85.0);
+  SpreadSettings plain;
+  plain.samples = 10;
+  EXPECT_TRUE(DrawSamples(request, plain)[3].vcc == 0.0);
+}
+
+TEST(SpreadTest, ConditionsOutsideTheirRangesOrThePartsSupplyAreRefused) {
+  struct Case {
+    double supply_percent;
+    std::optional<TemperatureRange> temperature;
+    double vcc;
+    const char* message;
+  };
+  const Case cases[] = {
+      {50.0, std::nullopt, 9.0, "The supply range must lie from 0 to below 50 %."},
+      {-1.0, std::nullopt, 9.0, "The supply range must lie from 0 to below 50 %."},
+      {0.0, TemperatureRange{70.0, 0.0}, 9.0,
+       "The temperature range must run upwards within -55 to 125 degrees Celsius."},
+      {0.0, TemperatureRange{-60.0, 25.0}, 9.0,
+       "The temperature range must run upwards within -55 to 125 degrees Celsius."},
+      {10.0, std::nullopt, 4.6, "The supply range 4.14 to 5.06 V leaves the NE555's 4.5 to 18 V."},
+      {10.0, std::nullopt, 17.0, "The supply range 15.3 to 18.7 V leaves the NE555's 4.5 to 18 V."},
+  };
+  for (const Case& c : cases) {
+    SimRequest request = Designed(ModeMonostable, 1e-3, 0.0, TimerModel::Ne555, c.vcc);
+    SpreadSettings settings;
+    settings.supply_range_percent = c.supply_percent;
+    settings.temperature = c.temperature;
+    const SpreadResult spread = RunSpread(request, settings);
+    EXPECT_FALSE(spread.ok());
+    EXPECT_EQ(spread.message, c.message);
+  }
+}
+
 TEST(SpreadTest, TheBelowFiftyDesignSpreadsAroundItsSimulatedTiming) {
   const SimRequest request = BelowFifty(TimerModel::Bipolar);
   SpreadSettings settings;

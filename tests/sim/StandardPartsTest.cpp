@@ -16,10 +16,11 @@ bool IsInSeries(Series series, double value) {
 }
 
 // The below-50 % design at 1 kHz / 25 % / 9 V with the bipolar timer: the steering diodes slow
-// it, so its own values miss; the E24 pair near the compensated values lands within 2 % (the
-// frequency and the duty cycle weighted alike). With C1 = 100 nF kept, E24 has no pair closer in
-// frequency alone than about 2.5 %.
-TEST(StandardPartsTest, TheBelowFiftyDesignGetsAnE24PairWithinTwoPercent) {
+// it, so its own values miss; the E24 pair near the compensated values lands within 3.5 % (the
+// frequency and the duty cycle weighted alike). With C1 = 100 nF kept, the compensated R2 of
+// 9.5 kohm lies between 9.1 and 10 kohm, so E24 has no pair closer in frequency alone than about
+// 4.5 %.
+TEST(StandardPartsTest, TheBelowFiftyDesignGetsAnE24PairWithinThreeAndAHalfPercent) {
   const SimRequest design = Designed(ModeAstableBelow50, 1000.0, 0.25, TimerModel::Bipolar);
   const Compensation comp = Compensate(design);
   ASSERT_TRUE(comp.ok() && comp.met) << comp.message << comp.impossible;
@@ -34,8 +35,8 @@ TEST(StandardPartsTest, TheBelowFiftyDesignGetsAnE24PairWithinTwoPercent) {
   EXPECT_TRUE(IsInSeries(Series::E24, *parts.r2)) << *parts.r2;
   EXPECT_EQ(parts.c1, design.c1);
   EXPECT_EQ(parts.simulations, 16u);
-  EXPECT_LE(parts.error, 2.0);
-  EXPECT_LE(std::abs(*parts.error_percent.frequency), 2.5);
+  EXPECT_LE(parts.error, 3.5);
+  EXPECT_LE(std::abs(*parts.error_percent.frequency), 4.5);
   EXPECT_LE(std::abs(*parts.error_percent.duty_cycle), 2.0);
   EXPECT_NEAR(
       parts.error,

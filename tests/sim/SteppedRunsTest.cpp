@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Designs, SteppedSimulationTest, testing::Values(
               TimerModel::Bipolar, 1},
     DriveCase{"one-shot of the CMOS timer", ModeMonostable, 1e-3, 0.0, TimerModel::Cmos, 1},
     // R1 = 18 Mohm: the threshold current lengthens the pulse past the planned time frame.
-    DriveCase{"pulse slower than the formulas", ModeMonostable, 20000.0, 0.0,
+    DriveCase{"pulse slower than the formulas", ModeMonostable, 66000.0, 0.0,
               TimerModel::Bipolar, 2},
     // R1 = 910 Mohm: C1 never reaches the threshold; two longer repeats, then no pulse.
     DriveCase{"pulse that never ends", ModeMonostable, 1e6, 0.0, TimerModel::Bipolar, 3}),

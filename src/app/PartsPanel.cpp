@@ -31,7 +31,7 @@ QString Text(const std::string& text) {
 QDoubleSpinBox* NumberBox(const window::SimNumberField& field, const char* suffix,
                           QWidget* parent) {
   auto* box = new QDoubleSpinBox(parent);
-  box->setSuffix(QString::fromLatin1(suffix));
+  box->setSuffix(QString::fromUtf8(suffix));
   SetUpNumber(box, field);
   return box;
 }
@@ -87,6 +87,13 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
                               10);
   accept_box_ = NumberBox(view.accept, " %", this);
   accept_box_->setToolTip(QStringLiteral("The band around the request that counts as accepted"));
+  supply_range_box_ = NumberBox(view.supply_range, " %", this);
+  supply_range_box_->setToolTip(QStringLiteral("Each sample's supply within +/- this share"));
+  coldest_box_ = NumberBox(view.coldest, " \u00b0C", this);
+  hottest_box_ = NumberBox(view.hottest, " \u00b0C", this);
+  coldest_box_->setToolTip(QStringLiteral(
+      "Each sample's temperature between these two (the same two: the data sheets' 25 \u00b0C)"));
+  hottest_box_->setToolTip(coldest_box_->toolTip());
   standard_button_ = new QPushButton(QStringLiteral("Standard parts"), this);
   apply_button_ = new QPushButton(QStringLiteral("Apply"), this);
   spread_button_ = new QPushButton(QStringLiteral("Spread"), this);
@@ -119,15 +126,24 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   spread_choices->addWidget(new QLabel(QStringLiteral("Band:"), this));
   spread_choices->addWidget(accept_box_);
   layout->addLayout(spread_choices, 1, 0, 1, 3);
-  layout->addWidget(standard_button_, 2, 0);
-  layout->addWidget(apply_button_, 2, 1);
-  layout->addWidget(save_button_, 2, 2);
-  layout->addWidget(spread_button_, 3, 0);
-  layout->addWidget(cancel_button_, 3, 1);
-  layout->addWidget(progress_, 3, 2);
-  layout->addWidget(built_text_, 4, 0, 1, 3);
-  layout->addWidget(result_text_, 5, 0, 1, 3);
-  layout->setRowStretch(5, 1);
+  auto* corners = new QHBoxLayout;
+  corners->addWidget(new QLabel(QStringLiteral("Supply \u00b1"), this));
+  corners->addWidget(supply_range_box_);
+  corners->addWidget(new QLabel(QStringLiteral("Temperature:"), this));
+  corners->addWidget(coldest_box_);
+  corners->addWidget(new QLabel(QStringLiteral("to"), this));
+  corners->addWidget(hottest_box_);
+  corners->addStretch(1);
+  layout->addLayout(corners, 2, 0, 1, 3);
+  layout->addWidget(standard_button_, 3, 0);
+  layout->addWidget(apply_button_, 3, 1);
+  layout->addWidget(save_button_, 3, 2);
+  layout->addWidget(spread_button_, 4, 0);
+  layout->addWidget(cancel_button_, 4, 1);
+  layout->addWidget(progress_, 4, 2);
+  layout->addWidget(built_text_, 5, 0, 1, 3);
+  layout->addWidget(result_text_, 6, 0, 1, 3);
+  layout->setRowStretch(6, 1);
 
   ask_path_ = [this] {
     return QFileDialog::getSaveFileName(this, QStringLiteral("Save parts list"),
@@ -155,7 +171,10 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
       {r_tolerance_box_, window::SimField::RTolerance},
       {c_tolerance_box_, window::SimField::CTolerance},
       {samples_box_, window::SimField::Samples},
-      {accept_box_, window::SimField::Accept}};
+      {accept_box_, window::SimField::Accept},
+      {supply_range_box_, window::SimField::SupplyRange},
+      {coldest_box_, window::SimField::ColdestCelsius},
+      {hottest_box_, window::SimField::HottestCelsius}};
   for (const auto& [box, field] : numbers) {
     connect(box, &QDoubleSpinBox::valueChanged, this,
             [this, field](double value) { Choose(field, ChoiceText(value)); });

@@ -65,6 +65,9 @@ class PartsPanel : public QGroupBox {
   QComboBox* DistributionBox() const { return distribution_box_; }
   QLineEdit* SeedEdit() const { return seed_edit_; }
   QDoubleSpinBox* AcceptBox() const { return accept_box_; }
+  QDoubleSpinBox* SupplyRangeBox() const { return supply_range_box_; }
+  QDoubleSpinBox* ColdestBox() const { return coldest_box_; }
+  QDoubleSpinBox* HottestBox() const { return hottest_box_; }
   QPushButton* StandardButton() const { return standard_button_; }
   QPushButton* ApplyButton() const { return apply_button_; }
   QPushButton* SpreadButton() const { return spread_button_; }
@@ -96,6 +99,9 @@ class PartsPanel : public QGroupBox {
   QComboBox* distribution_box_ = nullptr;
   QLineEdit* seed_edit_ = nullptr;
   QDoubleSpinBox* accept_box_ = nullptr;
+  QDoubleSpinBox* supply_range_box_ = nullptr;
+  QDoubleSpinBox* coldest_box_ = nullptr;
+  QDoubleSpinBox* hottest_box_ = nullptr;
   QPushButton* standard_button_ = nullptr;
   QPushButton* apply_button_ = nullptr;
   QPushButton* spread_button_ = nullptr;

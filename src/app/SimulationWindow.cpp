@@ -94,6 +94,11 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   supply_box_->setSuffix(QStringLiteral(" V"));
   SetUpNumber(supply_box_, view.supply);
   supply_box_->setKeyboardTracking(false);  // one run per finished entry, not per keystroke
+  capacitor_box_ = new QComboBox(this);
+  ShowChoices(capacitor_box_, view.capacitor);
+  capacitor_box_->setToolTip(QStringLiteral(
+      "C1's technology, with its leakage, its loss under DC bias and its drift; ideal: the "
+      "formulas' capacitor"));
 
   waveform_button_ = new QPushButton(QStringLiteral("Show waveform"), this);
   waveform_button_->setVisible(false);
@@ -103,6 +108,9 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
   choices->addSpacing(16);
   choices->addWidget(new QLabel(QStringLiteral("Supply:"), this));
   choices->addWidget(supply_box_);
+  choices->addSpacing(16);
+  choices->addWidget(new QLabel(QStringLiteral("C1:"), this));
+  choices->addWidget(capacitor_box_);
   choices->addStretch(1);
   choices->addWidget(waveform_button_);
 
@@ -165,6 +173,9 @@ SimulationWindow::SimulationWindow(QWidget* parent) : QWidget(parent, Qt::Window
 
   connect(model_box_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
     Forward(session_.Choose(window::SimField::Model, name.toStdString()));
+  });
+  connect(capacitor_box_, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+    Forward(session_.Choose(window::SimField::Capacitor, name.toStdString()));
   });
   connect(supply_box_, &QDoubleSpinBox::valueChanged, this, [this](double volts) {
     Forward(session_.Choose(window::SimField::Supply, ChoiceText(volts).toStdString()));
@@ -246,6 +257,7 @@ void SimulationWindow::ShowView() {
   if (compensation && compensation->ok() && compensation->met) compensated_ = compensation;
 
   ShowChoices(model_box_, view.model);
+  ShowChoices(capacitor_box_, view.capacitor);
   table_->setRowCount(static_cast<int>(view.rows.size()));
   for (int i = 0; i < static_cast<int>(view.rows.size()); ++i) {
     const sim::FigureRow& row = view.rows[static_cast<std::size_t>(i)];

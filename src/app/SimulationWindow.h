@@ -68,6 +68,7 @@ class SimulationWindow : public QWidget {
 
   QComboBox* ModelBox() const { return model_box_; }
   QDoubleSpinBox* SupplyBox() const { return supply_box_; }
+  QComboBox* CapacitorBox() const { return capacitor_box_; }
   SimulationPlot* Plot() const { return plot_; }
   QTableWidget* Table() const { return table_; }
   QLabel* StatusLine() const { return status_; }
@@ -113,6 +114,7 @@ class SimulationWindow : public QWidget {
   std::optional<sim::Compensation> compensated_;
   QComboBox* model_box_ = nullptr;
   QDoubleSpinBox* supply_box_ = nullptr;
+  QComboBox* capacitor_box_ = nullptr;
   SimulationPlot* plot_ = nullptr;
   QTableWidget* table_ = nullptr;
   QLabel* status_ = nullptr;

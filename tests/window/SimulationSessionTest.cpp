@@ -293,6 +293,11 @@ TEST_F(SimulationSessionTest, TheSpreadAndThePartsListRefuseWhatTheSpreadCannotT
       {SimField::Accept, "0", "The acceptance band must lie above 0 and below 100 %.", false},
       {SimField::Seed, "-1", "The seed must be a whole number from 0 to 18446744073709551615.",
        false},
+      {SimField::SupplyRange, "50", "The supply range must lie from 0 to below 50 %.", false},
+      {SimField::ColdestCelsius, "-80",
+       "The temperature range must run upwards within -55 to 125 degrees Celsius.", false},
+      {SimField::HottestCelsius, "x",
+       "The temperature range must run upwards within -55 to 125 degrees Celsius.", false},
   };
   for (const Case& c : cases) {
     SimulationSession fresh;
@@ -341,6 +346,44 @@ TEST_F(SimulationSessionTest, TheOneShotSpeaksOfR1Alone) {
   ASSERT_TRUE(session.Standard().has_value());
   EXPECT_FALSE(session.Standard()->r2.has_value());
   EXPECT_EQ(session.ApplyStandard().r2, 0.0);
+}
+
+TEST_F(SimulationSessionTest, TheCapacitorAndTheCornersReachTheRunsTheyShape) {
+  Open();
+  EXPECT_EQ(session.View().capacitor.chosen, "ideal");
+  EXPECT_EQ(session.View().capacitor.names.size(), 7U);
+  // A capacitor of another kind is another circuit: simulated again.
+  const SimEffects chosen = session.Choose(SimField::Capacitor, "electrolytic");
+  ASSERT_TRUE(chosen.start);
+  EXPECT_EQ(chosen.start->request.capacitor, sim::CapacitorKind::Electrolytic);
+  Press(chosen);
+  EXPECT_FALSE(session.Choose(SimField::Capacitor, "paper").start) << "not a kind";
+  EXPECT_EQ(session.View().capacitor.chosen, "electrolytic");
+
+  // The same two temperatures draw none; a range and a supply share reach the spread.
+  SimEffects spread = session.Spread();
+  ASSERT_TRUE(spread.start);
+  EXPECT_FALSE(spread.start->settings.temperature);
+  EXPECT_EQ(spread.start->settings.supply_range_percent, 0.0);
+  Press(spread);
+  session.Choose(SimField::SupplyRange, "10");
+  session.Choose(SimField::ColdestCelsius, "0");
+  session.Choose(SimField::HottestCelsius, "70");
+  spread = session.Spread();
+  ASSERT_TRUE(spread.start);
+  ASSERT_TRUE(spread.start->settings.temperature);
+  EXPECT_EQ(spread.start->settings.temperature->min_celsius, 0.0);
+  EXPECT_EQ(spread.start->settings.temperature->max_celsius, 70.0);
+  EXPECT_EQ(spread.start->settings.supply_range_percent, 10.0);
+  EXPECT_EQ(spread.start->request.capacitor, sim::CapacitorKind::Electrolytic);
+  Press(spread);
+
+  // A supply range that leaves the part's supply range is refused before anything runs.
+  Press(session.Choose(SimField::Supply, "5"));
+  session.Choose(SimField::SupplyRange, "20");
+  EXPECT_FALSE(session.Spread().start);
+  EXPECT_EQ(session.View().parts_text,
+            "The supply range 4 to 6 V leaves the bipolar timer's 4.5 to 18 V.");
 }
 
 }  // namespace

@@ -84,7 +84,11 @@ std::optional<window::SimField> FieldOf(const std::string& name) {
       {"samples", SimField::Samples},
       {"distribution", SimField::Distribution},
       {"seed", SimField::Seed},
-      {"accept", SimField::Accept}};
+      {"accept", SimField::Accept},
+      {"capacitor", SimField::Capacitor},
+      {"supplyRange", SimField::SupplyRange},
+      {"coldest", SimField::ColdestCelsius},
+      {"hottest", SimField::HottestCelsius}};
   for (const auto& [key, field] : kFields) {
     if (name == key) return field;
   }
@@ -286,6 +290,10 @@ val SimPage::View() const {
   choices.set("distribution", ListJs(v.distribution));
   choices.set("seed", NumberJs(v.seed));
   choices.set("accept", NumberJs(v.accept));
+  choices.set("capacitor", ListJs(v.capacitor));
+  choices.set("supplyRange", NumberJs(v.supply_range));
+  choices.set("coldest", NumberJs(v.coldest));
+  choices.set("hottest", NumberJs(v.hottest));
   view.set("choices", choices);
   view.set("task", v.task);
   view.set("done", static_cast<double>(v.done));

@@ -32,7 +32,8 @@ class SimPage {
 
   // The view's events; each answers the view (see View), with `replaced` true when the run going
   // on was ended or another started. `field` names a choice: "model", "supply", "series",
-  // "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept".
+  // "rTolerance", "cTolerance", "samples", "distribution", "seed", "accept", "capacitor",
+  // "supplyRange", "coldest", "hottest".
   emscripten::val Choose(const std::string& field, const std::string& text);
   emscripten::val Compensate();
   emscripten::val StandardParts();

@@ -123,7 +123,9 @@ function Download(name, type, text) {
 const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series', 'series'],
                   ['sim-r-tolerance', 'rTolerance'], ['sim-c-tolerance', 'cTolerance'],
                   ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
-                  ['sim-seed', 'seed'], ['sim-accept', 'accept']];
+                  ['sim-seed', 'seed'], ['sim-accept', 'accept'],
+                  ['sim-capacitor', 'capacitor'], ['sim-supply-range', 'supplyRange'],
+                  ['sim-coldest', 'coldest'], ['sim-hottest', 'hottest']];
 // The buttons and the module's flag and tooltip of each.
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],

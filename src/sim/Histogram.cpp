@@ -1,8 +1,11 @@
 #include "sim/Histogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/CNumber.h"
 #include "sim/Plot.h"
@@ -156,6 +159,57 @@ void Key(Canvas& canvas, const Rect& area, const SpreadSummary& s, int text_h) {
   }
 }
 
+// The typical parts at each corner of supply and temperature, as a table at the right of the
+// area: the supply, the temperature and the figure the histogram counts.
+using CornerRow = std::array<std::string, 3>;
+constexpr int kCornerGap = 10;
+
+std::vector<CornerRow> CornerRows(const SpreadSummary& s) {
+  std::vector<CornerRow> rows{
+      {"supply", "degrees C", s.histogram_of_frequency ? "frequency" : "pulse"}};
+  for (const SpreadCorner& c : s.corners) {
+    const std::optional<double> value =
+        s.histogram_of_frequency ? c.figures.frequency : c.figures.pulse_length;
+    rows.push_back({Digits(c.vcc, 3) + " V", Digits(c.celsius, 3),
+                    value ? SpreadValueText(*value, s.histogram_of_frequency) : "no output"});
+  }
+  return rows;
+}
+
+std::array<int, 3> ColumnWidths(Canvas& canvas, const std::vector<CornerRow>& rows) {
+  std::array<int, 3> widths{};
+  for (const CornerRow& row : rows) {
+    for (std::size_t i = 0; i < 3; ++i) widths[i] = std::max(widths[i], canvas.TextWidth(row[i]));
+  }
+  return widths;
+}
+
+// The table's width; 0 without corners.
+int CornerTableWidth(Canvas& canvas, const SpreadSummary& s) {
+  if (s.corners.empty()) return 0;
+  const std::array<int, 3> w = ColumnWidths(canvas, CornerRows(s));
+  return w[0] + w[1] + w[2] + 4 * kCornerGap;
+}
+
+void CornerTable(Canvas& canvas, const Rect& box, const SpreadSummary& s, int text_h) {
+  const std::vector<CornerRow> rows = CornerRows(s);
+  const std::array<int, 3> w = ColumnWidths(canvas, rows);
+  canvas.SetBrushColor(kWhite);
+  canvas.SetFontColor(kAxisColor);
+  int y = box.Top;
+  canvas.TextOut(box.Left + kCornerGap, y, "Typical parts");
+  y += text_h + 6;
+  for (const CornerRow& row : rows) {
+    int x = box.Left + kCornerGap;
+    for (std::size_t i = 0; i < 3; ++i) {
+      // Each column flush right, as numbers stand.
+      canvas.TextOut(x + w[i] - canvas.TextWidth(row[i]), y, row[i]);
+      x += w[i] + kCornerGap;
+    }
+    y += text_h + 2;
+  }
+}
+
 }  // namespace
 
 std::string SpreadValueText(double value, bool frequency) {
@@ -166,8 +220,9 @@ std::string SpreadValueText(double value, bool frequency) {
 void PaintSpreadHistogram(Canvas& canvas, const Rect& area, const SpreadSummary& summary) {
   const int text_h = BeginPlot(canvas, area);
   Frame f;
+  const int corners = CornerTableWidth(canvas, summary);
   f.box = Rect{area.Left + canvas.TextWidth("00000") + 12, area.Top + 2 * text_h + 14,
-               area.Right - 14, area.Bottom - 2 * text_h - 16};
+               area.Right - 14 - corners, area.Bottom - 2 * text_h - 16};
   if (f.box.Right - f.box.Left < 40 || f.box.Bottom - f.box.Top < 40) return;
   const Percentiles* main = summary.histogram_of_frequency
                                 ? summary.frequency ? &*summary.frequency : nullptr
@@ -192,6 +247,10 @@ void PaintSpreadHistogram(Canvas& canvas, const Rect& area, const SpreadSummary&
   Bars(canvas, f, summary);
   Markers(canvas, f, summary, text_h);
   Key(canvas, area, summary, text_h);
+  if (corners > 0) {
+    CornerTable(canvas, Rect{f.box.Right + 14, f.box.Top, area.Right, f.box.Bottom}, summary,
+                text_h);
+  }
 }
 
 }  // namespace t555::sim

@@ -114,5 +114,40 @@ TEST(HistogramTest, ThePulseLengthTakesATimeUnitAndNoSpreadSaysSo) {
   EXPECT_EQ(SpreadValueText(1.0204e3, true), "1.02 kHz");
 }
 
+TEST(HistogramTest, TheCornersStandInATableBesideTheBarsAndNeverOverThem) {
+  SpreadSummary s = Summary();
+  const struct {
+    double vcc;
+    double celsius;
+    std::optional<double> frequency;
+  } corners[] = {{8.1, 0.0, 1012.0}, {8.1, 70.0, 1019.0}, {9.9, 0.0, 987.5}, {9.9, 70.0, {}}};
+  for (const auto& c : corners) {
+    RunFigures figures;
+    figures.frequency = c.frequency;
+    s.corners.push_back({c.vcc, c.celsius, figures});
+  }
+  RecordingCanvas canvas(810, 460);
+  PaintSpreadHistogram(canvas, Rect{0, 0, 800, 450}, s);
+  const DrawCall* title = canvas.FindText("Typical parts");
+  ASSERT_NE(title, nullptr);
+  for (const char* text : {"supply", "degrees C", "frequency", "8.1 V", "9.9 V", "70", "1.012 kHz",
+                           "987.5 Hz", "no output"}) {
+    const DrawCall* cell = canvas.FindText(text);
+    ASSERT_NE(cell, nullptr) << text;
+    EXPECT_GE(cell->from().x, title->from().x) << text;
+    EXPECT_LE(cell->from().x + canvas.TextWidth(text), 800) << text;
+  }
+  // Every bar lies left of the table.
+  for (const DrawCall& call : canvas.Calls()) {
+    if (call.op == Op::FillRect && call.brush == kBarColor) {
+      EXPECT_LT(call.rect.Right, title->from().x);
+    }
+  }
+  // Without corners the bars take the whole width.
+  RecordingCanvas plain(810, 460);
+  PaintSpreadHistogram(plain, Rect{0, 0, 800, 450}, Summary());
+  EXPECT_EQ(plain.FindText("Typical parts"), nullptr);
+}
+
 }  // namespace
 }  // namespace t555::sim

@@ -47,8 +47,9 @@ class SimPage {
   // The running task's next run: { deck, control, stopTime }, or null while it waits for a run
   // handed out or when it is finished.
   emscripten::val NextJob();
-  // The outcome of that run: `status` "ok", "timedOut" or "failed"; what the simulator printed;
-  // the vectors (null when the run saved none). Answers the view.
+  // The outcome of that run: `status` "ok", "timedOut", "failed" or "unavailable" (no simulator
+  // to be had, `output` then the sentence that says why); what the simulator printed; the vectors
+  // (null when the run saved none). Answers the view.
   emscripten::val Take(const std::string& status, const std::string& output, emscripten::val time,
                        emscripten::val out, emscripten::val cap);
 

@@ -7,22 +7,28 @@
 //   { type: 'fault', id, errors }  ngspice ended with a fatal error (its process is gone: the page
 //                                  ends this worker and starts another for the next deck)
 //   { type: 'failed', id, error }  the engine could not be loaded or started
+//   { type: 'unavailable', id, error }  a file of the engine did not arrive: error is the sentence
+//                                  the user reads
 // The page keeps the time limit and ends a worker that runs past it.
 
 const kEngine = new URL('./engine/eecircuit-engine.mjs', import.meta.url);
 // How often a run is looked at for the fatal error that ends ngspice without an answer.
 const kFaultPoll = 25;
+// How long a file of the engine may keep the worker waiting for its next bytes.
+const kArrivalLimit = 5000;
 
 let engine = null;
 
 // The run going on, and the lines the simulator has printed during it. ngspice reports a fatal
 // error as a printed line and then ends its process, which can keep this worker busy for long:
-// the line is passed on as it is printed, so the page need not wait for the end.
+// the line is passed on as it is printed, so the page need not wait for the end. What the engine
+// prints is its own chatter, which the page reads in each run's answer: the console keeps it at
+// its debugging level, never as the page's warnings or errors.
 let running = null;
+const chatter = console.debug.bind(console);
 for (const method of ['log', 'error', 'warn']) {
-  const print = console[method].bind(console);
   console[method] = (...args) => {
-    print(...args);
+    chatter(...args);
     if (!running) return;
     const text = args.join(' ');
     running.printed.push(text);
@@ -50,17 +56,72 @@ self.fetch = (resource, init) => {
   return siteFetch(resource, init);
 };
 
+// A file of the engine that did not arrive: its message is the sentence the user reads.
+class Unavailable extends Error {}
+
+// The file at `url`, whole, as a response of its own; fails with Unavailable when it does not come,
+// or stops coming for kArrivalLimit, or comes as an error of the server.
+async function Arrived(url) {
+  const name = new URL(url).pathname.split('/').slice(-2).join('/');
+  const late = () => new Unavailable(
+    `The simulator could not be loaded: ${name} did not arrive within ${kArrivalLimit / 1000} s.`);
+  let timer = 0;
+  const control = new AbortController();
+  // Each wait (for the answer, then for each piece of the file) ends after kArrivalLimit.
+  const inTime = (promise) => Promise.race([promise, new Promise((resolve, reject) => {
+    clearTimeout(timer);
+    timer = setTimeout(() => {
+      // Settled first: the fetch's own failure on the abort comes after.
+      reject(late());
+      control.abort();
+    }, kArrivalLimit);
+  })]);
+  try {
+    let response;
+    try {
+      response = await inTime(siteFetch(url, { credentials: 'same-origin', signal: control.signal }));
+    } catch (error) {
+      if (error instanceof Unavailable) throw error;
+      // The network is gone and no copy of the simulator was kept for use without it.
+      throw new Unavailable('The simulator could not be loaded: the network cannot be reached and '
+                            + 'the simulator has not been kept for use offline yet.');
+    }
+    if (!response.ok) {
+      throw new Unavailable(`The simulator could not be loaded: ${name}: ${response.status} `
+                            + `${response.statusText}`.trim() + '.');
+    }
+    const reader = response.body.getReader();
+    const pieces = [];
+    for (;;) {
+      const { done, value } = await inTime(reader.read());
+      if (done) break;
+      pieces.push(value);
+    }
+    return new Response(new Blob(pieces), { headers: response.headers });
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
 async function Engine() {
   if (!engine) {
-    engineWasm = siteFetch(kEngineWasm, { credentials: 'same-origin' });
-    // A failed early fetch is the script's own fetch's to report, when it asks.
+    engineWasm = Arrived(kEngineWasm);
+    // A failed early fetch is reported below, with the script's.
     engineWasm.catch(() => {});
     engine = (async () => {
+      // The script is asked for in time first: the import then finds it kept, in the site's
+      // worker or the browser's cache.
+      await Promise.all([Arrived(kEngine.href), engineWasm]);
       const { Simulation } = await import(kEngine.href);
       const sim = new Simulation();
       await sim.start();
       return sim;
     })();
+    // A failed start is tried again with the next deck.
+    engine.catch(() => {
+      engine = null;
+      engineWasm = null;
+    });
   }
   return engine;
 }
@@ -88,7 +149,11 @@ async function Run(id, deck) {
   try {
     sim = await Engine();
   } catch (error) {
-    self.postMessage({ type: 'failed', id, error: `The simulator could not start: ${error}` });
+    if (error instanceof Unavailable) {
+      self.postMessage({ type: 'unavailable', id, error: error.message });
+    } else {
+      self.postMessage({ type: 'failed', id, error: `The simulator could not start: ${error}` });
+    }
     return;
   }
   self.postMessage({ type: 'started', id });

@@ -59,62 +59,73 @@ self.fetch = (resource, init) => {
 // A file of the engine that did not arrive: its message is the sentence the user reads.
 class Unavailable extends Error {}
 
-// The file at `url`, whole, as a response of its own; fails with Unavailable when it does not come,
-// or stops coming for kArrivalLimit, or comes as an error of the server.
-async function Arrived(url) {
+// The file at `url` as a response of its own, passed on as it arrives; when it does not come, or
+// stops coming for kArrivalLimit, or comes as an error of the server, `fail` hears why (an
+// Unavailable) and the response, or its body, fails with the same.
+async function Arrived(url, fail) {
   const name = new URL(url).pathname.split('/').slice(-2).join('/');
-  const late = () => new Unavailable(
-    `The simulator could not be loaded: ${name} did not arrive within ${kArrivalLimit / 1000} s.`);
-  let timer = 0;
   const control = new AbortController();
-  // Each wait (for the answer, then for each piece of the file) ends after kArrivalLimit.
-  const inTime = (promise) => Promise.race([promise, new Promise((resolve, reject) => {
-    clearTimeout(timer);
-    timer = setTimeout(() => {
+  const failWith = (error) => {
+    fail(error);
+    return error;
+  };
+  // A wait for the network (the answer, then each piece of the file) ends after kArrivalLimit.
+  const inTime = (promise) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
       // Settled first: the fetch's own failure on the abort comes after.
-      reject(late());
+      reject(new Unavailable(`The simulator could not be loaded: ${name} did not arrive within `
+                             + `${kArrivalLimit / 1000} s.`));
       control.abort();
     }, kArrivalLimit);
-  })]);
+    promise.then(resolve, reject).finally(() => clearTimeout(timer));
+  });
+  let response;
   try {
-    let response;
-    try {
-      response = await inTime(siteFetch(url, { credentials: 'same-origin', signal: control.signal }));
-    } catch (error) {
-      if (error instanceof Unavailable) throw error;
-      // The network is gone and no copy of the simulator was kept for use without it.
-      throw new Unavailable('The simulator could not be loaded: the network cannot be reached and '
-                            + 'the simulator has not been kept for use offline yet.');
-    }
-    if (!response.ok) {
-      throw new Unavailable(`The simulator could not be loaded: ${name}: ${response.status} `
-                            + `${response.statusText}`.trim() + '.');
-    }
-    const reader = response.body.getReader();
-    const pieces = [];
-    for (;;) {
-      const { done, value } = await inTime(reader.read());
-      if (done) break;
-      pieces.push(value);
-    }
-    return new Response(new Blob(pieces), { headers: response.headers });
-  } finally {
-    clearTimeout(timer);
+    response = await inTime(siteFetch(url, { credentials: 'same-origin', signal: control.signal }));
+  } catch (error) {
+    // Else the network is gone, and no copy of the simulator was kept for use without it.
+    throw failWith(error instanceof Unavailable ? error : new Unavailable(
+      'The simulator could not be loaded: the network cannot be reached and the simulator has '
+      + 'not been kept for use offline yet.'));
   }
+  if (!response.ok) {
+    throw failWith(new Unavailable(`The simulator could not be loaded: ${name}: `
+                                   + `${response.status} ${response.statusText}`.trim() + '.'));
+  }
+  const reader = response.body.getReader();
+  const body = new ReadableStream({
+    async pull(stream) {
+      try {
+        const { done, value } = await inTime(reader.read());
+        if (done) stream.close();
+        else stream.enqueue(value);
+      } catch (error) {
+        stream.error(failWith(error instanceof Unavailable ? error : new Unavailable(
+          `The simulator could not be loaded: ${name} broke off (${error.message ?? error}).`)));
+      }
+    },
+    cancel: (reason) => reader.cancel(reason),
+  });
+  return new Response(body, { headers: response.headers });
 }
 
 async function Engine() {
   if (!engine) {
-    engineWasm = Arrived(kEngineWasm);
-    // A failed early fetch is reported below, with the script's.
-    engineWasm.catch(() => {});
     engine = (async () => {
-      // The script is asked for in time first: the import then finds it kept, in the site's
-      // worker or the browser's cache.
-      await Promise.all([Arrived(kEngine.href), engineWasm]);
+      // Any file that did not arrive ends the start at once.
+      let fail;
+      const failed = new Promise((resolve, reject) => (fail = reject));
+      failed.catch(() => {});
+      engineWasm = Arrived(kEngineWasm, fail);
+      // A failed early fetch is reported through `failed`, with the script's.
+      engineWasm.catch(() => {});
+      // The script is read whole first: the import then finds it kept, in the site's worker or
+      // the browser's cache.
+      const script = await Arrived(kEngine.href, fail);
+      await Promise.race([script.arrayBuffer(), failed]);
       const { Simulation } = await import(kEngine.href);
       const sim = new Simulation();
-      await sim.start();
+      await Promise.race([sim.start(), failed]);
       return sim;
     })();
     // A failed start is tried again with the next deck.

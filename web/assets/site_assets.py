@@ -104,8 +104,9 @@ def make_icons(svg, out_dir):
     res.write_png(os.path.join(out_dir, name), size, size, img)
 
 
-# The simulator's folder: 20 MB the page loads only for its first simulation, so the worker
-# caches it when it is first asked for, in a cache of its own that outlives new builds of the rest.
+# The simulator's folder: 20 MB the page's start does without, so the worker caches it once the
+# window is up or when it is first asked for, in a cache of its own that outlives new builds of the
+# rest.
 ENGINE_DIR = "engine"
 
 
@@ -157,9 +158,10 @@ def make_worker(site, template):
     urls = (["./"] if "index.html" in files else []) + files
     text = text.replace("@VERSION@", files_digest(site, files, text.encode()))
     text = text.replace("@ENGINE_VERSION@", files_digest(site, engine))
-    text = text.replace("@ENGINE_DIR@", ENGINE_DIR)
     text = text.replace("@FILES@", json.dumps(urls, indent=2))
+    text = text.replace("@ON_DEMAND@", json.dumps([f for f in ON_DEMAND if f in all_files(site)]))
     text = text.replace("@SHOWN@", json.dumps([f for f in SHOWN if f in all_files(site)]))
+    text = text.replace("@ENGINE_FILES@", json.dumps(engine))
     target = os.path.join(site, "sw.js")
     if os.path.exists(target):
         with open(target, encoding="utf-8") as f:

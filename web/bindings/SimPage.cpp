@@ -242,7 +242,12 @@ val SimPage::Take(const std::string& status, const std::string& output, val time
   const sim::RunJob job = *std::exchange(task_->job, std::nullopt);
   sim::Waveform wave{Numbers(time), Numbers(out), Numbers(cap)};
   sim::RunOutcome run;
-  if (job.control) {
+  if (status == "unavailable") {
+    // The page's simulator could not be had (a file of it did not arrive): the page's sentence
+    // says why, in place of the simulator's own.
+    run.status = sim::RunStatus::NotInstalled;
+    run.message = output;
+  } else if (job.control) {
     // A batch's figures are read from what it printed; ReadBatchRun words a failure.
     run.status = StatusOf(status);
     run.output = output;

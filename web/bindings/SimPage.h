@@ -48,8 +48,9 @@ class SimPage {
   // The run going on's next simulator run: { deck, control, stopTime, timeLimit }, or null while
   // it waits for a run handed out or when nothing runs.
   emscripten::val NextJob();
-  // The outcome of that run: `status` "ok", "timedOut" or "failed"; what the simulator printed;
-  // the vectors (null when the run saved none). Answers the view.
+  // The outcome of that run: `status` "ok", "timedOut", "failed" or "unavailable" (no simulator
+  // to be had, `output` then the sentence that says why); what the simulator printed; the vectors
+  // (null when the run saved none). Answers the view.
   emscripten::val Take(const std::string& status, const std::string& output, emscripten::val time,
                        emscripten::val out, emscripten::val cap);
 

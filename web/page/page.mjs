@@ -443,8 +443,27 @@ async function CreateModule() {
   return Promise.race([createTimer555({ instantiateWasm }), failure]);
 }
 
+// What failed, for the message the page shows in place of the window when it cannot start.
+class StartFailure extends Error {
+  constructor(what, cause) {
+    super(`${what} (${cause?.message ?? cause})`);
+    this.what = what;
+    this.cause = cause;
+  }
+}
+
+// Resolved once the window is up.
+let windowUp;
+const up = new Promise((resolve) => (windowUp = resolve));
+
 async function Start() {
-  const [module] = await Promise.all([CreateModule(), LoadFaces()]);
+  const [module] = await Promise.all([
+    CreateModule().catch((error) => {
+      // The module's abort adds a note for its own developers.
+      const cause = String(error?.message ?? error).replace(/\s*Build with -s ?ASSERTIONS.*$/s, '');
+      throw new StartFailure('its WebAssembly module could not be loaded', cause);
+    }),
+    LoadFaces()]);
   const layout = module.panelLayout();
   PlaceControls(layout);
   // The page's own script fits the window to a narrow screen from the first frame on.
@@ -485,16 +504,64 @@ async function Start() {
   shell.busy = shell.apply(first);
   if (first.open !== 'terms') for (const { x, y } of presses) pressWindow(x, y);
   root.dataset.ready = '1';
+  windowUp();
   await shell.busy;
   // The address's design, once the terms are settled; from then on the address follows the design.
   shell.links = new Links(shell);
   await shell.links.start();
 }
 
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+// The site's service worker serves the open page the build it was loaded from: a newer build waits
+// until the page is loaded again, and the page offers the reload. Once the window is up, the worker
+// keeps the simulator too, so that the Simulation view works offline from then on.
+async function KeepSite() {
+  if (!('serviceWorker' in navigator)) return;
+  const registration = await navigator.serviceWorker.register('sw.js');
+  const workers = navigator.serviceWorker;
+  // A build that replaces the one serving the page; the first one simply serves it.
+  const replacing = () => workers.controller !== null;
+  let reloading = false;
+  const offer = (worker) => {
+    if (document.getElementById('new-build')) return;
+    const box = document.createElement('div');
+    box.id = 'new-build';
+    box.setAttribute('role', 'status');
+    box.style.cssText = 'position: fixed; left: 8px; bottom: 8px; z-index: 20; padding: 6px 10px;'
+      + ' background: #fff; border: 1px solid #888; font: 13px sans-serif;';
+    const button = document.createElement('button');
+    button.id = 'new-build-reload';
+    button.type = 'button';
+    button.textContent = 'Reload';
+    button.addEventListener('click', () => {
+      reloading = true;
+      if (worker.state === 'activated' || workers.controller === worker) location.reload();
+      else worker.postMessage('take-over');
+    });
+    box.append('A new version of Timer555 is ready. ', button);
+    document.body.append(box);
+  };
+  const watch = (worker) => {
+    if (!worker || !replacing()) return;
+    if (worker.state === 'installed') offer(worker);
+    else worker.addEventListener('statechange', () => worker.state === 'installed' && offer(worker));
+  };
+  watch(registration.waiting);
+  registration.addEventListener('updatefound', () => watch(registration.installing));
+  // The new build in control, as this page asked; another page's asking leaves this one on a
+  // build it was not loaded from, which the reload mends too.
+  let controller = workers.controller;
+  workers.addEventListener('controllerchange', () => {
+    const before = controller;
+    controller = workers.controller;
+    if (reloading) location.reload();
+    else if (before) offer(controller);
+  });
+  await up;
+  (await workers.ready).active?.postMessage('keep-simulator');
 }
+
+KeepSite().catch(() => {});
 Start().catch((error) => {
-  console.error(error);
-  root.dataset.ready = 'failed';
+  const failure = error instanceof StartFailure ? error : new StartFailure('it stopped while starting', error);
+  self.timer555Failed(failure.what, failure.cause);
 });

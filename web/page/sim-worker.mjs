@@ -7,22 +7,28 @@
 //   { type: 'fault', id, errors }  ngspice ended with a fatal error (its process is gone: the page
 //                                  ends this worker and starts another for the next deck)
 //   { type: 'failed', id, error }  the engine could not be loaded or started
+//   { type: 'unavailable', id, error }  a file of the engine did not arrive: error is the sentence
+//                                  the user reads
 // The page keeps the time limit and ends a worker that runs past it.
 
 const kEngine = new URL('./engine/eecircuit-engine.mjs', import.meta.url);
 // How often a run is looked at for the fatal error that ends ngspice without an answer.
 const kFaultPoll = 25;
+// How long a file of the engine may keep the worker waiting for its next bytes.
+const kArrivalLimit = 5000;
 
 let engine = null;
 
 // The run going on, and the lines the simulator has printed during it. ngspice reports a fatal
 // error as a printed line and then ends its process, which can keep this worker busy for long:
-// the line is passed on as it is printed, so the page need not wait for the end.
+// the line is passed on as it is printed, so the page need not wait for the end. What the engine
+// prints is its own chatter, which the page reads in each run's answer: the console keeps it at
+// its debugging level, never as the page's warnings or errors.
 let running = null;
+const chatter = console.debug.bind(console);
 for (const method of ['log', 'error', 'warn']) {
-  const print = console[method].bind(console);
   console[method] = (...args) => {
-    print(...args);
+    chatter(...args);
     if (!running) return;
     const text = args.join(' ');
     running.printed.push(text);
@@ -50,17 +56,83 @@ self.fetch = (resource, init) => {
   return siteFetch(resource, init);
 };
 
+// A file of the engine that did not arrive: its message is the sentence the user reads.
+class Unavailable extends Error {}
+
+// The file at `url` as a response of its own, passed on as it arrives; when it does not come, or
+// stops coming for kArrivalLimit, or comes as an error of the server, `fail` hears why (an
+// Unavailable) and the response, or its body, fails with the same.
+async function Arrived(url, fail) {
+  const name = new URL(url).pathname.split('/').slice(-2).join('/');
+  const control = new AbortController();
+  const failWith = (error) => {
+    fail(error);
+    return error;
+  };
+  // A wait for the network (the answer, then each piece of the file) ends after kArrivalLimit.
+  const inTime = (promise) => new Promise((resolve, reject) => {
+    const timer = setTimeout(() => {
+      // Settled first: the fetch's own failure on the abort comes after.
+      reject(new Unavailable(`The simulator could not be loaded: ${name} did not arrive within `
+                             + `${kArrivalLimit / 1000} s.`));
+      control.abort();
+    }, kArrivalLimit);
+    promise.then(resolve, reject).finally(() => clearTimeout(timer));
+  });
+  let response;
+  try {
+    response = await inTime(siteFetch(url, { credentials: 'same-origin', signal: control.signal }));
+  } catch (error) {
+    // Else the network is gone, and no copy of the simulator was kept for use without it.
+    throw failWith(error instanceof Unavailable ? error : new Unavailable(
+      'The simulator could not be loaded: the network cannot be reached and the simulator has '
+      + 'not been kept for use offline yet.'));
+  }
+  if (!response.ok) {
+    throw failWith(new Unavailable(`The simulator could not be loaded: ${name}: `
+                                   + `${response.status} ${response.statusText}`.trim() + '.'));
+  }
+  const reader = response.body.getReader();
+  const body = new ReadableStream({
+    async pull(stream) {
+      try {
+        const { done, value } = await inTime(reader.read());
+        if (done) stream.close();
+        else stream.enqueue(value);
+      } catch (error) {
+        stream.error(failWith(error instanceof Unavailable ? error : new Unavailable(
+          `The simulator could not be loaded: ${name} broke off (${error.message ?? error}).`)));
+      }
+    },
+    cancel: (reason) => reader.cancel(reason),
+  });
+  return new Response(body, { headers: response.headers });
+}
+
 async function Engine() {
   if (!engine) {
-    engineWasm = siteFetch(kEngineWasm, { credentials: 'same-origin' });
-    // A failed early fetch is the script's own fetch's to report, when it asks.
-    engineWasm.catch(() => {});
     engine = (async () => {
+      // Any file that did not arrive ends the start at once.
+      let fail;
+      const failed = new Promise((resolve, reject) => (fail = reject));
+      failed.catch(() => {});
+      engineWasm = Arrived(kEngineWasm, fail);
+      // A failed early fetch is reported through `failed`, with the script's.
+      engineWasm.catch(() => {});
+      // The script is read whole first: the import then finds it kept, in the site's worker or
+      // the browser's cache.
+      const script = await Arrived(kEngine.href, fail);
+      await Promise.race([script.arrayBuffer(), failed]);
       const { Simulation } = await import(kEngine.href);
       const sim = new Simulation();
-      await sim.start();
+      await Promise.race([sim.start(), failed]);
       return sim;
     })();
+    // A failed start is tried again with the next deck.
+    engine.catch(() => {
+      engine = null;
+      engineWasm = null;
+    });
   }
   return engine;
 }
@@ -88,7 +160,11 @@ async function Run(id, deck) {
   try {
     sim = await Engine();
   } catch (error) {
-    self.postMessage({ type: 'failed', id, error: `The simulator could not start: ${error}` });
+    if (error instanceof Unavailable) {
+      self.postMessage({ type: 'unavailable', id, error: error.message });
+    } else {
+      self.postMessage({ type: 'failed', id, error: `The simulator could not start: ${error}` });
+    }
     return;
   }
   self.postMessage({ type: 'started', id });

@@ -14,6 +14,14 @@ const kControlNoise = [/^Warning: No job \(tran, ac, op etc\.\) defined:?/,
 // How long the simulator may take to load and start (the time limit holds for the runs alone).
 const kStartLimit = 60000;
 
+// A run that could not be made because the simulator is not there: `text` is what the view says.
+const Unavailable = (text) => ({ status: 'unavailable', output: text, vectors: null });
+// The worker's file `name` that did not load.
+const NotLoaded = (name) => (navigator.onLine === false
+  ? 'The simulator could not be loaded: the network cannot be reached and the simulator has not '
+    + 'been kept for use offline yet.'
+  : `The simulator could not be loaded: ${name} did not load.`);
+
 // The simulator: a module worker, started with the first deck, ended and started again after a
 // fault or a run past its time limit. Decks run one at a time, in the order given.
 export class Simulator {
@@ -28,7 +36,7 @@ export class Simulator {
   }
 
   // Runs `job` ({ deck, control, timeLimit }) after the runs before it; resolves to
-  // { status: 'ok' | 'timedOut' | 'failed', output, vectors }.
+  // { status: 'ok' | 'timedOut' | 'failed' | 'unavailable', output, vectors }.
   run(job) {
     const result = this.queue.then(() => this.runNow(job));
     this.queue = result.catch(() => {});
@@ -55,12 +63,14 @@ export class Simulator {
     }
     if (!this.worker) {
       this.worker = new Worker(new URL('./sim-worker.mjs', import.meta.url), { type: 'module' });
+      this.loaded = false;
       this.onState('loading');
     }
     const worker = this.worker;
     const id = ++this.next;
     return new Promise((resolve) => {
-      let timer = setTimeout(() => finish(this.failure('The simulator could not start.'), true),
+      let timer = setTimeout(() => finish(Unavailable(
+        `The simulator could not be loaded: it did not start within ${kStartLimit / 1000} s.`), true),
                              kStartLimit);
       const finish = (outcome, restart) => {
         clearTimeout(timer);
@@ -74,6 +84,7 @@ export class Simulator {
         const m = event.data;
         if (m.id !== id) return;
         if (m.type === 'started') {
+          this.loaded = true;
           this.onState('running');
           clearTimeout(timer);
           timer = setTimeout(() => finish({ status: 'timedOut', output: '', vectors: null }, true),
@@ -88,13 +99,17 @@ export class Simulator {
                  errors.some((line) => line.trim() !== ''));
         } else if (m.type === 'fault') {
           finish({ status: 'failed', output: m.errors.join('\n'), vectors: null }, true);
+        } else if (m.type === 'unavailable') {
+          finish(Unavailable(m.error), true);
         } else if (m.type === 'failed') {
           finish(this.failure(m.error), true);
         }
       };
       const broken = (event) => {
         event.preventDefault?.();
-        finish(this.failure(`The simulator stopped: ${event.message ?? 'an error'}`), true);
+        // A worker that never answered: its own file did not load.
+        if (!this.loaded) finish(Unavailable(NotLoaded('sim-worker.mjs')), true);
+        else finish(this.failure(`The simulator stopped: ${event.message ?? 'an error'}`), true);
       };
       this.current = (outcome) => finish(outcome, false);
       worker.addEventListener('message', listen);

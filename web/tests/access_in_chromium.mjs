@@ -375,8 +375,11 @@ describe('any screen', () => {
       }, [before, ratio]);
       assertCrisp(await layout(page));
       const ink = await page.evaluate(() => {
+        // Read from a copy: the page's own canvas is not one the browser expects to be read back.
         const canvas = document.getElementById('content');
-        const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+        const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+        copy.drawImage(canvas, 0, 0);
+        const data = copy.getImageData(0, 0, canvas.width, canvas.height).data;
         let dark = 0;
         for (let i = 0; i < data.length; i += 4) if (data[i] < 128) ++dark;
         return dark;

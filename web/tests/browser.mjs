@@ -27,12 +27,20 @@ export async function repaintAfter(page, action) {
                              before);
 }
 
+// A surface's box on the screen, scrolled into sight first (an open Simulation view may have
+// scrolled the window away).
+async function surfaceInSight(page, surface) {
+  const canvas = page.locator(`canvas#${surface}`);
+  await canvas.scrollIntoViewIfNeeded();
+  return canvas.boundingBox();
+}
+
 // The centre of the box of `text` in a surface's last paint, in the page's coordinates.
 export async function textCentre(page, surface, text) {
   const boxes = await page.evaluate((s) => window.timer555Page.textBoxes(s), surface);
   const box = boxes.find((b) => b.text === text);
   if (!box) throw new Error(`the ${surface} shows no "${text}"`);
-  const origin = await page.locator(`canvas#${surface}`).boundingBox();
+  const origin = await surfaceInSight(page, surface);
   // The window may be shown scaled.
   const size = await page.evaluate((s) => window.timer555Page.size(s), surface);
   return { x: origin.x + (((box.left + box.right) / 2) * origin.width) / size.width,
@@ -41,7 +49,7 @@ export async function textCentre(page, surface, text) {
 
 // Clicks a surface at (x, y) of its own pixels and waits for the repaint.
 export async function clickSurface(page, surface, x, y) {
-  const origin = await page.locator(`canvas#${surface}`).boundingBox();
+  const origin = await surfaceInSight(page, surface);
   await repaintAfter(page, () => page.mouse.click(origin.x + x, origin.y + y));
 }
 

@@ -1,6 +1,6 @@
 // What the browser tests share: a static server for a folder and Debian's Chromium, headless.
 import { spawn } from 'node:child_process';
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 // Serves `dir` on a free port of 127.0.0.1; resolves to the server and its address.
@@ -37,12 +37,59 @@ export const chromiumOptions = {
          '--disable-component-update', '--disable-sync', '--no-first-run'],
 };
 
-export function launch() {
-  return chromium.launch(chromiumOptions);
+// Every warning and error the pages of a context write to the console, and every error they
+// leave uncaught, from the page and its workers alike: none is expected in normal use.
+const consoleFaults = [];
+
+// Keeps what `context`'s pages write as warnings and errors in the list servedForTests() fails
+// on after each test; returns the context.
+// Playwright's own note on a context made with { serviceWorkers: 'block' } is not the page's.
+const kHarnessNotes = [/^Service Worker registration blocked by Playwright/];
+
+export function watchConsole(context) {
+  context.on('console', (message) => {
+    if (kHarnessNotes.some((note) => note.test(message.text()))) return;
+    if (message.type() === 'warning' || message.type() === 'error') {
+      consoleFaults.push(`${message.type()}: ${message.text()} (${message.location().url})`);
+    }
+  });
+  context.on('weberror', (error) => consoleFaults.push(`uncaught: ${error.error()}`));
+  return context;
+}
+
+// What a test asks for knowingly (a file that is not there, a request with the network gone),
+// which the browser writes as its own error: allowed until the end of the test.
+const allowed = [];
+export function allowConsole(pattern) {
+  allowed.push(pattern);
+}
+
+// Fails when a page has written a warning or an error since the last call.
+export function checkConsole() {
+  const faults = consoleFaults.splice(0).filter((fault) => !allowed.some((a) => a.test(fault)));
+  allowed.length = 0;
+  if (faults.length > 0) {
+    throw new Error(`the pages wrote ${faults.length} console warnings or errors:\n` +
+                    faults.slice(0, 20).join('\n'));
+  }
+}
+
+// Chromium, each of whose contexts (and pages made without one) has its console watched.
+export async function launch() {
+  const browser = await chromium.launch(chromiumOptions);
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => watchConsole(await newContext(options));
+  browser.newPage = async (options) => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    page.on('close', () => context.close());
+    return page;
+  };
+  return browser;
 }
 
 // For a file of node:test tests: serves `dir` and starts Chromium before its tests, and ends
-// both after them. The object returned holds `url` (the server's address) and `browser` once
+// both after them; a test after which a page had written a console warning or error fails. The object returned holds `url` (the server's address) and `browser` once
 // they are up; `onRequest` as for serve().
 export function servedForTests(dir, onRequest = null) {
   const site = { server: null, url: null, browser: null };
@@ -50,6 +97,7 @@ export function servedForTests(dir, onRequest = null) {
     ({ server: site.server, url: site.url } = await serve(dir, onRequest));
     site.browser = await launch();
   });
+  afterEach(checkConsole);
   after(async () => {
     await site.browser?.close();
     site.server?.kill();

@@ -1,7 +1,10 @@
-// The served site in Debian's Chromium: it loads from its own origin only, its fonts load, its
-// manifest makes it installable, and once loaded it works with the network gone; the simulator is
-// not loaded with the page, but kept once fetched; a new build's worker replaces the old cache
-// and keeps the simulator's.
+// The served site in Debian's Chromium: it loads from its own origin only, its fonts load (each
+// once), its manifest makes it installable, and once loaded it works with the network gone, its
+// own files each kept once; the simulator is kept in the background once the window is up, so a
+// first visit offline simulates, and where it cannot be had the view says why; an open page
+// keeps its build while a new build waits for the reload the page offers, after which the new
+// build's worker replaces the old cache and keeps the simulator's; a page whose scripts or
+// WebAssembly cannot be loaded says so in place of the window.
 //
 //   node site_offline.mjs SITE_DIR PYTHON SITE_ASSETS_PY WORKER_TEMPLATE
 //
@@ -11,10 +14,11 @@ import { createHash } from 'node:crypto';
 import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { after, before, test } from 'node:test';
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
-import { chromiumOptions, serve } from './chromium.mjs';
+import { allowConsole, checkConsole, chromiumOptions, serve, watchConsole } from './chromium.mjs';
+import { openDesign, repaintAfter, whenReady } from './browser.mjs';
 
 const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
 const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
@@ -49,6 +53,8 @@ const profiles = [];
 // The paths the server has answered GET requests for, from the page and its worker alike, and
 // a way to wait until its log has shown one.
 const served = [];
+// The same with the server's status, as "STATUS PATH".
+const answered = [];
 const onServed = [];
 const servedSoon = (check) => new Promise((done) => {
   const waiter = () => check() && done();
@@ -57,12 +63,15 @@ const servedSoon = (check) => new Promise((done) => {
 });
 
 before(async () => {
-  ({ server, url } = await serve(dir, (method, path) => {
+  ({ server, url } = await serve(dir, (method, path, status) => {
     if (method === 'GET') served.push(path);
+    if (method === 'GET') answered.push(`${status} ${path}`);
     for (const waiter of onServed) waiter();
   }));
   url += '/';
 });
+
+afterEach(checkConsole);
 
 after(() => {
   server?.kill();
@@ -73,7 +82,7 @@ after(() => {
 // disk (a page in a private profile is never installable); context.close() ends it.
 async function loadedPage() {
   const profile = mkdtempSync(join(tmpdir(), 'timer555-profile-'));
-  const context = await chromium.launchPersistentContext(profile, chromiumOptions);
+  const context = watchConsole(await chromium.launchPersistentContext(profile, chromiumOptions));
   profiles.push(profile);
   const page = context.pages()[0] ?? await context.newPage();
   const requests = [];
@@ -96,8 +105,17 @@ const loadedFaces = (page, family) => page.evaluate(async (family) => {
     .map((f) => `${f.weight} ${f.status}`).sort();
 }, family);
 
-test('the page loads nothing from another origin, and its fonts load', async () => {
+test('the page loads nothing from another origin, and its fonts load, each once', async () => {
+  const from = answered.length;
   const { context, page, requests } = await loadedPage();
+  // Each face asked for once by the page, and sent once by the server (the worker's install
+  // checks it with the server, which answers that it has not changed).
+  await page.evaluate(() => document.fonts.ready);
+  for (const face of ['ComicNeue-Regular', 'ComicNeue-Bold', 'osifont']) {
+    const file = `/fonts/${face}.woff2`;
+    assert.equal(requests.filter((r) => new URL(r).pathname === file).length, 1, file);
+    assert.deepEqual(answered.slice(from).filter((a) => a === `200 ${file}`), [`200 ${file}`]);
+  }
   const origin = new URL(url).origin;
   assert.ok(requests.length > 3, `requests: ${requests}`);
   assert.deepEqual(requests.filter((r) => new URL(r).origin !== origin), []);
@@ -149,68 +167,213 @@ test('once loaded, the page works offline', async () => {
   await pageWorks(page);
   assert.deepEqual(await loadedFaces(page, 'osifont'), ['400 loaded']);
   // A file the worker does not know is not there offline: the network is really gone.
+  allowConsole(/\/no-such-file/);
   assert.equal(await page.evaluate(() => fetch('no-such-file').then(() => 'fetched', () => 'failed')),
                'failed');
-  await context.close();
-});
-
-test('the simulator is not loaded with the page, but once fetched it is offline too', async () => {
-  const { context, page, requests } = await loadedPage();
-  const servedEngine = () => served.filter((path) => path.startsWith('/engine/'));
-  assert.deepEqual(requests.filter((r) => r.includes('/engine/')), []);
-  assert.deepEqual(servedEngine(), [], 'the simulator was loaded with the page');
-  const cachedEngine = () => page.evaluate((file) => caches.match(file).then((r) => !!r), ENGINE);
-  assert.equal(await cachedEngine(), false, 'the worker cached the simulator at its install');
-  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
-  await servedSoon(() => servedEngine().length > 0);
-  assert.deepEqual(servedEngine(), [`/${ENGINE}`]);
-  assert.equal(await cachedEngine(), true);
+  // A file asked for with a query is the file, kept once; a file not the site's is not kept.
+  await context.setOffline(false);
+  await page.evaluate(() => Promise.all(['NOTICES.txt?a', 'NOTICES.txt?b', 'no-such-file?c']
+    .map((file) => fetch(file))));
   await context.setOffline(true);
-  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  assert.match(await page.evaluate(() => fetch('NOTICES.txt?x=1').then((r) => r.text())),
+               /Comic Neue/, 'the notices offline');
+  const kept = await page.evaluate(async () => {
+    const names = (await caches.keys()).filter((name) => !name.startsWith('timer555-engine-'));
+    const cache = await caches.open(names[0]);
+    return { caches: names.length, urls: (await cache.keys()).map((r) => r.url) };
+  });
+  assert.equal(kept.caches, 1);
+  const paths = kept.urls.map((u) => new URL(u).pathname + new URL(u).search);
+  assert.deepEqual(paths.filter((p) => p.includes('?') || p.includes('no-such')), []);
+  assert.deepEqual(paths.filter((p) => p === '/NOTICES.txt'), ['/NOTICES.txt']);
+  assert.equal(new Set(paths).size, paths.length, `kept twice: ${paths}`);
   await context.close();
 });
 
-test('a new build replaces the old cache', async () => {
+// The Simulation view opened on design 1 at 1000 Hz and 75 %; resolves to the view once its
+// simulation has ended.
+async function simulated(page) {
+  await whenReady(page);
+  await openDesign(page, 1);
+  await page.waitForSelector('#gb1', { state: 'visible' });
+  await page.fill('#field1', '1000');
+  await page.fill('#field2', '75');
+  await repaintAfter(page, () => page.click('#calculate'));
+  await page.click('#vout');
+  await page.waitForFunction(() => {
+    const v = window.timer555Page.simulation();
+    return v.task === '' && v.status !== '';
+  }, null, { timeout: 60000 });
+  return page.evaluate(() => window.timer555Page.simulation());
+}
+
+const kEngineFiles = [ENGINE, 'engine/spice.wasm'];
+const engineKept = (page) => page.waitForFunction((files) => Promise.all(
+  files.map((file) => caches.match(file))).then((kept) => kept.every((r) => r)), kEngineFiles);
+
+test('the simulator is kept in the background once the window is up: offline, it simulates',
+     async () => {
+  const from = served.length;
+  const { context, page, requests } = await loadedPage();
+  // Not with the page's start: the worker fetches it once the window is up, each file once.
+  assert.deepEqual(requests.filter((r) => r.includes('/engine/')), []);
+  await engineKept(page);
+  const engineServed = () => served.slice(from).filter((path) => path.startsWith('/engine/'));
+  await servedSoon(() => engineServed().length >= kEngineFiles.length);
+  assert.deepEqual(engineServed().sort(), kEngineFiles.map((f) => `/${f}`).sort());
+  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  // A first visit to the Simulation view, with the network gone.
+  await context.setOffline(true);
+  await page.reload();
+  const shown = await simulated(page);
+  assert.equal(shown.figures?.ok, true, shown.status);
+  assert.match(shown.status, /^Simulated with the bipolar timer model/);
+  assert.deepEqual(engineServed().sort(), kEngineFiles.map((f) => `/${f}`).sort());
+  await context.close();
+});
+
+describe('a simulator not to be had: the view says why', () => {
+  // The requests held unanswered.
+  const held = [];
+  // [case, what the page's context does to the simulator's file, the status line]
+  const cases = [
+    ['not kept yet, offline', (context) => context.setOffline(true),
+     /^The simulator could not be loaded: the network cannot be reached and the simulator has not been kept for use offline yet\.$/],
+    ['a file that does not arrive', (context) => context.route('**/engine/spice.wasm',
+      (route) => held.push(route)),
+     /^The simulator could not be loaded: engine\/spice\.wasm did not arrive within 5 s\.$/],
+    ['a file the server refuses', (context) => context.route('**/engine/spice.wasm',
+      (route) => route.fulfill({ status: 503, body: 'busy' })),
+     /^The simulator could not be loaded: engine\/spice\.wasm: 503 Service Unavailable\.$/],
+  ];
+  for (const [name, spoil, status] of cases) {
+    test(name, async () => {
+      // Without the site's worker, which would keep the simulator: the browser's requests as
+      // the page makes them (a failed request is the browser's own console error: not watched).
+      const browser = await chromium.launch(chromiumOptions);
+      const context = await browser.newContext({ serviceWorkers: 'block' });
+      const page = await context.newPage();
+      await page.goto(url);
+      await whenReady(page);
+      await spoil(context);
+      const started = Date.now();
+      const shown = await simulated(page);
+      assert.match(shown.status, status);
+      assert.ok(Date.now() - started < 30000, 'the view waited for the simulator');
+      await browser.close();
+    });
+  }
+});
+
+test('an open page keeps its build; the next takes over at the reload the page offers', async () => {
   const { context, page } = await loadedPage();
   const cacheNames = () => page.evaluate(() => caches.keys());
-  // The simulator fetched once, in a cache of its own.
-  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
   const isEngine = (name) => name.startsWith('timer555-engine-');
+  await engineKept(page);
   const before = await cacheNames();
   assert.equal(before.length, 2);
   const engineCache = before.find(isEngine);
   const first = before.find((name) => !isEngine(name));
   assert.ok(engineCache && first, `caches: ${before}`);
-  const changed = join(dir, 'glyphs.mjs');
-  const oldText = readFileSync(changed, 'utf8');
+  // The next build: a new file, and a changed page script and simulator worker, which says so.
+  const changed = ['glyphs.mjs', 'sim-worker.mjs'].map((file) => join(dir, file));
+  const oldTexts = changed.map((file) => readFileSync(file, 'utf8'));
   writeFileSync(join(dir, 'icons', 'new-build.txt'), 'a file of the next build\n');
-  writeFileSync(changed, `${oldText}/* the next build */\n`);
+  writeFileSync(changed[0], `${oldTexts[0]}/* the next build */\n`);
+  writeFileSync(changed[1], `${oldTexts[1]}self.timer555NextBuild = true;\n`);
   rebuildWorker();
-  await page.evaluate(async () => {
-    const registration = await navigator.serviceWorker.ready;
-    const changed = new Promise((done) =>
-      navigator.serviceWorker.addEventListener('controllerchange', done));
-    await registration.update();
-    await changed;
+  try {
+    const oldWorker = await page.evaluate(() => navigator.serviceWorker.controller.scriptURL);
+    await page.evaluate(async () => (await navigator.serviceWorker.ready).update());
+    // The new build waits, and the page offers the reload.
+    await page.waitForSelector('#new-build', { state: 'visible' });
+    assert.match(await page.textContent('#new-build'), /A new version of Timer555 is ready/);
+    assert.ok(await page.evaluate(async () => !!(await navigator.serviceWorker.ready).waiting));
+    // The open page's simulator is still its own build's.
+    const shown = await simulated(page);
+    assert.equal(shown.figures?.ok, true, shown.status);
+    const simWorker = () => page.workers().find((w) => w.url().endsWith('/sim-worker.mjs'));
+    assert.equal(await simWorker().evaluate(() => self.timer555NextBuild ?? false), false);
+    assert.equal(await page.evaluate(() => fetch('glyphs.mjs').then((r) => r.text())),
+                 oldTexts[0]);
+    // The new build's cache filled beside the old one's, which is still there.
+    const waiting = await cacheNames();
+    assert.equal(waiting.length, 3, `caches: ${waiting}`);
+    assert.ok(before.every((name) => waiting.includes(name)), `caches: ${waiting}`);
+    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller.scriptURL),
+                 oldWorker);
+    // The reload it offers: the new build in control, its cache in place of the old one's, the
+    // simulator's kept.
+    await Promise.all([page.waitForEvent('load'), page.click('#new-build-reload')]);
     // The new worker drops the old cache while it activates.
-    const worker = navigator.serviceWorker.controller;
-    if (worker.state !== 'activated') {
-      await new Promise((done) => worker.addEventListener('statechange',
-        () => worker.state === 'activated' && done()));
-    }
+    await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
+    const names = await cacheNames();
+    assert.equal(names.length, 2, `caches: ${names}`);
+    assert.equal(names.find(isEngine), engineCache);
+    assert.notEqual(names.find((name) => !isEngine(name)), first);
+    assert.equal(await page.$('#new-build'), null);
+    await context.setOffline(true);
+    const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
+    assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
+    assert.equal(await offline('glyphs.mjs'), `${oldTexts[0]}/* the next build */\n`);
+    assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+    const again = await simulated(page);
+    assert.equal(again.figures?.ok, true, again.status);
+    assert.equal(await simWorker().evaluate(() => self.timer555NextBuild ?? false), true);
+  } finally {
+    await context.close();
+    rmSync(join(dir, 'icons', 'new-build.txt'));
+    changed.forEach((file, i) => writeFileSync(file, oldTexts[i]));
+    rebuildWorker();
+  }
+});
+
+describe('a page that cannot start says so in place of the window', () => {
+  // A copy of the site with one file spoiled at a time, served on its own.
+  const broken = mkdtempSync(join(tmpdir(), 'timer555-broken-'));
+  cpSync(dir, broken, { recursive: true });
+  let brokenServer;
+  let brokenUrl;
+  before(async () => {
+    ({ server: brokenServer, url: brokenUrl } = await serve(broken, () => {}));
   });
-  // The site's cache is new, the simulator's is kept.
-  const names = await cacheNames();
-  assert.equal(names.length, 2);
-  assert.equal(names.find(isEngine), engineCache);
-  assert.notEqual(names.find((name) => !isEngine(name)), first);
-  await context.setOffline(true);
-  const offline = (file) => page.evaluate((file) => fetch(file).then((r) => r.text()), file);
-  assert.equal(await offline('icons/new-build.txt'), 'a file of the next build\n');
-  assert.equal(await offline('glyphs.mjs'), `${oldText}/* the next build */\n`);
-  assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
-  await context.close();
-  rmSync(join(dir, 'icons', 'new-build.txt'));
-  writeFileSync(changed, oldText);
-  rebuildWorker();
+  after(() => {
+    brokenServer?.kill();
+    rmSync(broken, { recursive: true, force: true });
+  });
+  // [file, its spoiled content (null: absent), what the message says failed]
+  const cases = [
+    ['page.mjs', null, 'its scripts could not be loaded'],
+    ['timer555.mjs', 'export default ;\n', 'its scripts could not be loaded'],
+    ['timer555.wasm', 'not WebAssembly', 'its WebAssembly module could not be loaded'],
+    ['timer555.wasm', null, 'its WebAssembly module could not be loaded'],
+  ];
+  for (const [file, content, what] of cases) {
+    test(`${file} ${content === null ? 'missing' : 'spoiled'}`, async () => {
+      const path = join(broken, file);
+      const good = readFileSync(path);
+      if (content === null) rmSync(path);
+      else writeFileSync(path, content);
+      // The failure is the console's error too: this page's console is not watched.
+      const browser = await chromium.launch(chromiumOptions);
+      try {
+        const page = await (await browser.newContext({ serviceWorkers: 'block' })).newPage();
+        await page.goto(`${brokenUrl}/`);
+        await page.waitForFunction(() => document.documentElement.dataset.ready);
+        assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), 'failed');
+        const message = page.locator('#timer555 #start-failed');
+        await message.waitFor({ state: 'visible' });
+        const text = await message.textContent();
+        assert.ok(text.startsWith(`Timer555 could not start: ${what} (`), text);
+        assert.ok(text.endsWith('). Reload the page to try again.'), text);
+        // In place of the window: the first frame's picture and the canvases are gone.
+        assert.equal(await page.locator('#first-frame, #bar, #content').count(), 0);
+        const box = await message.boundingBox();
+        assert.ok(box.width >= 600 && box.height >= 300, JSON.stringify(box));
+      } finally {
+        await browser.close();
+        writeFileSync(path, good);
+      }
+    });
+  }
 });

@@ -10,6 +10,9 @@ export function serve(dir, onRequest = null) {
   const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1',
                                    '--directory', dir],
                        { stdio: ['ignore', 'pipe', onRequest ? 'pipe' : 'inherit'] });
+  // However the tests end, the server ends with them: a server left running would hold the test
+  // runner's output open and keep it waiting.
+  process.on('exit', () => server.kill());
   let log = '';
   server.stderr?.on('data', (chunk) => {
     const lines = (log + chunk).split('\n');
@@ -82,7 +85,8 @@ export async function launch() {
   browser.newPage = async (options) => {
     const context = await browser.newContext(options);
     const page = await context.newPage();
-    page.on('close', () => context.close());
+    // The context goes with its page; when the browser closes first, the context is gone already.
+    page.on('close', () => context.close().catch(() => {}));
     return page;
   };
   return browser;
@@ -99,8 +103,8 @@ export function servedForTests(dir, onRequest = null) {
   });
   afterEach(checkConsole);
   after(async () => {
-    await site.browser?.close();
     site.server?.kill();
+    await site.browser?.close();
   });
   return site;
 }

@@ -161,7 +161,7 @@ class Shell {
     vout.classList.toggle('simulable', simulable);
     const title = simulable ? kSimulateTooltip : '';
     if (vout.getAttribute('title') !== title) vout.title = title;
-    ShowVoutButton(simulable);
+    ShowVoutButton(simulable, title);
     if (effects.designChanged) this.simulation?.designChanged();
   }
 

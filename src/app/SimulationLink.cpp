@@ -30,7 +30,7 @@ void SimulationLink::DesignChanged(bool ok) {
   if (vout_ != nullptr) {
     if (usable_) {
       vout_->setCursor(Qt::PointingHandCursor);
-      vout_->setToolTip(QString::fromLatin1(kSimulateTooltip));
+      vout_->setToolTip(QString::fromLatin1(window::kSimulateTooltip));
     } else {
       vout_->unsetCursor();
       vout_->setToolTip(QString());

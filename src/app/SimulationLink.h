@@ -20,8 +20,6 @@ namespace t555 {
 
 class ImageControl;
 
-inline constexpr const char* kSimulateTooltip = "Click to simulate this design";
-
 class SimulationLink : public QObject {
   Q_OBJECT
 

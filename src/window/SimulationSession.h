@@ -29,6 +29,10 @@
 
 namespace t555::window {
 
+// The Vout panel's tooltip once the design shown can be simulated: a click opens the Simulation
+// window (the page's Simulation view).
+inline constexpr const char* kSimulateTooltip = "Click to simulate this design";
+
 // A run the shell starts for the session and hands back, finished, to the matching event.
 struct SimRun {
   enum class Kind { Simulation, Compensation, StandardParts, Spread };

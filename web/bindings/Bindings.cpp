@@ -585,6 +585,8 @@ EMSCRIPTEN_BINDINGS(timer555) {
   emscripten::function("faceSubstitutes", &t555::web::FaceSubstitutesJs);
   emscripten::function("panelLayout", &t555::web::PanelLayoutJs);
   emscripten::constant("field1MaxLength", t555::window::kField1MaxLength);
+  emscripten::function(
+      "simulateTooltip", +[] { return std::string(t555::window::kSimulateTooltip); });
   emscripten::class_<Page>("Page")
       .constructor<emscripten::val, double, double, double>()
       .function("create", &Page::Create)

@@ -420,5 +420,6 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("take", &SimPage::Take)
       .function("view", &SimPage::View)
       .function("paintPlot", &SimPage::PaintPlot)
+      .function("setRatio", &SimPage::SetRatio)
       .function("partsListCsv", &SimPage::PartsListCsv);
 }

@@ -61,6 +61,9 @@ class SimPage {
 
   // Paints the waveform (or, after a spread, its histogram) at `width` x `height`.
   void PaintPlot(int width, int height);
+  // The plot's device pixels per canvas pixel, for a screen of that resolution; painted again by
+  // the next PaintPlot.
+  void SetRatio(double ratio) { plot_.SetRatio(ratio); }
   WebCanvas& Plot() { return plot_; }
 
   // The parts list of the circuit as built as CSV, or "" when it is refused (the view says why).

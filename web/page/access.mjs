@@ -97,9 +97,13 @@ export function ShowPageText(page) {
   return text;
 }
 
-// Once a design is calculated, the Vout panel is a button that opens the Simulation view.
-export function ShowVoutButton(simulable) {
+// Once a design is calculated, the Vout panel is a button that opens the Simulation view; its
+// hint `tooltip` is also shown as text while it has the keyboard's focus, and always on a touch
+// screen, where nothing hovers.
+export function ShowVoutButton(simulable, tooltip) {
   const vout = $('vout');
+  const hint = $('vout-hint');
+  if (hint.textContent !== tooltip) hint.textContent = tooltip;
   if (vout.hasAttribute('tabindex') === simulable) return;
   if (simulable) {
     vout.setAttribute('role', 'button');
@@ -209,8 +213,14 @@ export function ShowTermsText(page) {
 
 // The device pixels per canvas pixel of the content area, the input panel (with the dialogs) and
 // the bar, for this screen and the window's scales.
+// The device pixels per CSS pixel of this screen, for images shown at their CSS size (never less
+// than one device pixel per image pixel).
+export function DeviceRatio() {
+  return Math.max(1, window.devicePixelRatio || 1);
+}
+
 export function Ratios() {
-  const device = Math.max(1, window.devicePixelRatio || 1);
+  const device = DeviceRatio();
   const scales = self.timer555Scales ?? { content: 1, panel: 1, bar: 1 };
   return [scales.content, scales.panel, scales.bar].map((scale) => Math.max(1, device * scale));
 }
@@ -225,21 +235,29 @@ export function WatchResolution(shell, ratios, repaint) {
     shown = now;
     shell.forward(() => repaint(now));
   };
-  let query = null;
-  const watch = () => {
-    query?.removeEventListener('change', changed);
-    query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
-    query.addEventListener('change', changed);
-  };
-  function changed() {
+  OnResolutionChange(() => {
     self.timer555FitWidth?.();
     check();
-    watch();
-  }
-  watch();
+  });
   addEventListener('timer555-scales', check);
   // The scales may have changed since the module's canvases were made (the bar's words known).
   check();
   // A zoom also resizes the page; some changes of the device's ratio come only as a resize.
   addEventListener('resize', check);
+}
+
+// Calls `changed` after every change of the screen's device pixel ratio: a zoom, a move to
+// another screen.
+export function OnResolutionChange(changed) {
+  let query = null;
+  const watch = () => {
+    query?.removeEventListener('change', react);
+    query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener('change', react);
+  };
+  function react() {
+    changed();
+    watch();
+  }
+  watch();
 }

@@ -23,7 +23,6 @@ const root = document.documentElement;
 // The terms' text panel, in window pixels.
 const kTermsText = { width: 403, height: 243 };
 const kTermsKey = 'timer555-terms-accepted';
-const kSimulateTooltip = 'Click to simulate this design';
 
 // The faces the core draws in, loaded before the first paint (a face that fails to load is left
 // to the stand-ins).
@@ -61,6 +60,7 @@ class Shell {
     this.ratios = Ratios();
     this.ratio = this.ratios[0];
     this.glyphs = new Glyphs(module.faceSubstitutes());
+    this.simulateTooltip = module.simulateTooltip();  // the Vout panel's, once it simulates
     this.page = new module.Page(this.glyphs, ...this.ratios);
     this.closed = false;
     this.busy = Promise.resolve();
@@ -159,9 +159,9 @@ class Shell {
     const simulable = effects.simulable;
     const vout = $('vout');
     vout.classList.toggle('simulable', simulable);
-    const title = simulable ? kSimulateTooltip : '';
+    const title = simulable ? this.simulateTooltip : '';
     if (vout.getAttribute('title') !== title) vout.title = title;
-    ShowVoutButton(simulable);
+    ShowVoutButton(simulable, title);
     if (effects.designChanged) this.simulation?.designChanged();
   }
 

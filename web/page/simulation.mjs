@@ -5,6 +5,8 @@
 // back, keeps the time limit, and shows what the module says: its choices with their defaults,
 // ranges and steps, its texts, and every enabled flag and tooltip.
 
+import { DeviceRatio, OnResolutionChange } from './access.mjs';
+
 const $ = (id) => document.getElementById(id);
 
 // The worker's answers that ngspice gives for a deck driven by its own control block, which has
@@ -173,6 +175,7 @@ export class SimulationView {
     this.generation = 0;
     this.loading = false;
     this.open = false;
+    this.ratio = null;  // the plot's device pixels per canvas pixel, as last set
     const choices = this.sim.view().choices;
     for (const [id, name] of kChoices) SetUpChoice($(id), choices[name]);
     this.wire();
@@ -196,8 +199,19 @@ export class SimulationView {
       else this.render(this.sim.view(), false);
     });
     $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));
-    window.addEventListener('resize', () => {
+    // The plot painted again for a new width, and at a new resolution after a zoom.
+    const repaint = () => {
       if (this.open) this.paint();
+    };
+    window.addEventListener('resize', repaint);
+    OnResolutionChange(repaint);
+    // Escape closes the view from within it or from the Vout panel; a dialog open on top has
+    // the focus and keeps its own Escape.
+    document.addEventListener('keydown', (event) => {
+      if (event.key !== 'Escape' || !this.open || event.defaultPrevented) return;
+      if (!$('sim-view').contains(event.target) && event.target !== $('vout')) return;
+      event.preventDefault();
+      this.close();
     });
   }
 
@@ -246,7 +260,11 @@ export class SimulationView {
     this.generation++;
     this.stopBatches(this.sim.view().task);
     this.sim.close();
-    $('sim-view').hidden = true;
+    const view = $('sim-view');
+    // The focus in the view goes back to the Vout panel that opened it.
+    const focused = view.contains(document.activeElement);
+    view.hidden = true;
+    if (focused) $('vout').focus();
   }
 
   // After every action of the main window that may have changed the design.
@@ -349,7 +367,12 @@ export class SimulationView {
 
   paint() {
     const canvas = $('sim-plot');
-    const width = Math.max(200, Math.floor($('sim-view').clientWidth - 18));
+    const ratio = DeviceRatio();
+    if (ratio !== this.ratio) {
+      this.ratio = ratio;
+      this.sim.setRatio(ratio);
+    }
+    const width = Math.max(200, Math.floor($('sim-plot-frame').clientWidth));
     this.sim.paintPlot(width, 300);
     this.shell.show('plot', canvas);
   }

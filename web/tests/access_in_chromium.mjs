@@ -64,6 +64,14 @@ async function choose(page, name) {
   await repaintAfter(page, () => page.keyboard.press('Enter'));
 }
 
+// Waits until the Simulation view has no task running and a simulation shown.
+function simulated(page) {
+  return page.waitForFunction(() => {
+    const v = window.timer555Page.simulation();
+    return v.task === '' && v.figures !== null;
+  }, null, { timeout: 60000 });
+}
+
 // The typical request calculated, the design chosen from the keyboard.
 async function calculated(page) {
   await choose(page, 'Design');
@@ -111,6 +119,9 @@ describe('the page for everyone', () => {
     await page.click('#vout');
     await page.waitForSelector('#sim-view', { state: 'visible' });
     await check('the Simulation view');
+    await simulated(page);
+    await page.focus('#sim-model');
+    await check('the Simulation view with its figures');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -157,14 +168,33 @@ describe('the page for everyone', () => {
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.querySelector('#page-values').textContent.includes('556'));
 
+    // The Vout panel's hint, a tooltip for the mouse, shows as text while it has the focus.
+    assert.equal(await page.isVisible('#vout-hint'), false);
     await tabTo(page, '#vout');
     assert.equal(await page.getAttribute('#vout', 'aria-label'), 'Simulate this design');
+    assert.ok(await page.isVisible('#vout-hint'));
+    assert.equal(await text(page, 'vout-hint'), await page.getAttribute('#vout', 'title'));
     await page.keyboard.press('Enter');
     await page.waitForSelector('#sim-view', { state: 'visible' });
-    await page.waitForFunction(() => {
-      const v = window.timer555Page.simulation();
-      return v.task === '' && v.figures !== null;
-    }, null, { timeout: 60000 });
+    await simulated(page);
+    // Escape in a dialog over the view is the dialog's own; in the view, or on the Vout panel,
+    // it closes the view and the focus is back on the Vout panel.
+    await page.focus(button('R1 7.214K'));
+    await page.keyboard.press('Enter');
+    await page.waitForSelector('#value-dialog', { state: 'visible' });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#value-dialog', { state: 'hidden' });
+    assert.ok(await page.isVisible('#sim-view'));
+    await tabTo(page, '#sim-supply');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#sim-view', { state: 'hidden' });
+    assert.equal(await focused(page), 'vout');
+    assert.ok(await page.isVisible('#vout-hint'));
+    await page.keyboard.press('Enter');
+    await simulated(page);
+    assert.equal(await focused(page), 'vout');
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#sim-view', { state: 'hidden' });
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -322,6 +352,8 @@ describe('any screen', () => {
     await page.tap('#terms-agree');
     await whenReady(page);
     await calculated(page);
+    // Nothing hovers on a touch screen: the Vout panel's hint is shown as text.
+    assert.ok(await page.isVisible('#vout-hint'));
     const shown = await layout(page);
     assert.ok(Math.abs(shown.window.width - 390) < 1, JSON.stringify(shown.window));
     for (const group of [shown.gb1, shown.gb2, shown.gb3]) {
@@ -360,6 +392,8 @@ describe('any screen', () => {
   test('a change of zoom after load paints the window again at the new resolution', async () => {
     const page = await open({ viewport: { width: 1600, height: 1000 } });
     await calculated(page);
+    await page.click('#vout');
+    await simulated(page);
     const cdp = await page.context().newCDPSession(page);
     // A zoom as the browser makes it: more device pixels per CSS pixel, fewer CSS pixels.
     for (const ratio of [1.25, 2]) {
@@ -385,6 +419,13 @@ describe('any screen', () => {
         return dark;
       });
       assert.ok(ink > 1000, `the schematic at ${ratio}: ${ink} dark pixels`);
+      // The Simulation view's plot too: a device pixel to each of its pixels on the screen.
+      await page.waitForFunction(() => {
+        const plot = document.getElementById('sim-plot');
+        const shown = plot.getBoundingClientRect();
+        return Math.abs(plot.width - shown.width * devicePixelRatio) <= 1 &&
+               Math.abs(plot.height - shown.height * devicePixelRatio) <= 1;
+      });
       assert.ok((await text(page, 'page-values')).includes('C1 100nF'));
     }
     assert.deepEqual(page.errors, []);

@@ -9,6 +9,9 @@
 #include "core/CNumber.h"
 #include "core/NumberChars.h"
 #include "core/Timing.h"
+#include "draw/Design.h"
+#include "report/HandOffOf.h"
+#include "report/KiCadSchematic.h"
 #include "sim/PartsList.h"
 
 namespace t555::window {
@@ -46,6 +49,19 @@ std::vector<std::string> SeriesNames() {
   return names;
 }
 
+constexpr const char* kThroughHole = "Through-hole";
+constexpr const char* kSurfaceMount = "Surface mount";
+
+// "Frequency = 1000 Hz, Duty Cycle = 25 %": what was asked for, as the design page's fields say.
+std::string RequestWords(const sim::SimRequest& request) {
+  const DesignPageView page = DesignPageFor(request.mode);
+  if (request.mode == ModeMonostable) {
+    return page.label1 + " = " + CNumber(request.pulse_length) + " " + page.unit_label;
+  }
+  return page.label1 + " = " + CNumber(request.frequency) + " " + page.unit_label +
+         ", Duty Cycle = " + CNumber(request.duty_cycle * 100.0) + " %";
+}
+
 std::string TaskName(SimRun::Kind kind) {
   switch (kind) {
     case SimRun::Kind::Simulation:
@@ -73,6 +89,7 @@ SimulationSession::SimulationSession() {
   distribution_ = sim::DistributionName(defaults.distribution);
   seed_ = std::to_string(defaults.seed);
   accept_ = CNumber(defaults.accept_percent);
+  footprints_ = kThroughHole;
   Forget();
 }
 
@@ -182,6 +199,9 @@ SimEffects SimulationSession::Choose(SimField field, std::string_view text) {
       return {};
     case SimField::Accept:
       accept_ = text;
+      return {};
+    case SimField::Footprints:
+      if (text == kThroughHole || text == kSurfaceMount) footprints_ = text;
       return {};
   }
   return {};
@@ -350,19 +370,52 @@ void SimulationSession::SpreadProgress(std::size_t done, std::size_t total) {
   total_ = total;
 }
 
-std::optional<std::string> SimulationSession::PartsListCsv() {
-  if (!Simulable()) return std::nullopt;
+std::optional<std::pair<double, double>> SimulationSession::Tolerances() {
   const double r = NumberOf(r_tolerance_);
   const double c = NumberOf(c_tolerance_);
   if (std::string refusal = sim::CheckTolerances(r, c); !refusal.empty()) {
     parts_text_ = std::move(refusal);
     return std::nullopt;
   }
-  return sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(Built(), timer_kind_, r, c)));
+  return std::pair{r, c};
+}
+
+std::optional<std::string> SimulationSession::PartsListCsv() {
+  if (!Simulable()) return std::nullopt;
+  const auto tolerances = Tolerances();
+  if (!tolerances) return std::nullopt;
+  return sim::PartsListCsv(sim::BuildPartsList(
+      sim::PartsListInputOf(Built(), timer_kind_, tolerances->first, tolerances->second)));
 }
 
 void SimulationSession::PartsListSaved(const std::string& path) {
   parts_text_ = sim::PartsListSavedText(path);
+}
+
+std::optional<std::string> SimulationSession::KiCadSchematicText() {
+  if (!Simulable()) return std::nullopt;
+  const auto tolerances = Tolerances();
+  if (!tolerances) return std::nullopt;
+  const sim::SimRequest built = Built();
+  const report::FootprintStyle style = footprints_ == kSurfaceMount
+                                           ? report::FootprintStyle::SurfaceMount
+                                           : report::FootprintStyle::ThroughHole;
+  const report::HandOffInput input =
+      report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
+                        RequestWords(built) + report::SimulatedNote(built));
+  if (std::string why = report::CheckHandOffInput(input); !why.empty()) {
+    parts_text_ = std::move(why);
+    return std::nullopt;
+  }
+  return report::KiCadSchematic(input);
+}
+
+void SimulationSession::SchematicSaved(const std::string& path) {
+  parts_text_ = "KiCad schematic saved to " + path + ".";
+}
+
+void SimulationSession::SchematicNotSaved(const std::string& path, const std::string& why) {
+  parts_text_ = "The KiCad schematic could not be written to " + path + ": " + why + ".";
 }
 
 SimulationView SimulationSession::View() const {
@@ -412,6 +465,13 @@ SimulationView SimulationSession::View() const {
                            " with the parts drawn within their tolerances"};
   view.cancel_spread = {spreading, "End the spread"};
   view.save_parts = {simulable, "Save the parts list of " + built + " as CSV"};
+  view.footprints = {{kThroughHole, kSurfaceMount}, footprints_};
+  view.save_schematic = {simulable,
+                         "Save " + built + " as a KiCad schematic with " +
+                             (footprints_ == kSurfaceMount ? "surface-mount" : "through-hole") +
+                             " footprints"};
+  view.schematic_name = design_ ? "timer555-mode" + std::to_string(design_->mode) + ".kicad_sch"
+                                : std::string("timer555.kicad_sch");
   view.histogram = histogram_ && spread_ && spread_->ok();
   return view;
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/StandardValues.h"
@@ -60,7 +61,8 @@ enum class SimField {
   Samples,
   Distribution,
   Seed,
-  Accept
+  Accept,
+  Footprints
 };
 
 struct SimNumberField {
@@ -115,6 +117,10 @@ struct SimulationView {
   SimButton spread;
   SimButton cancel_spread;
   SimButton save_parts;
+  // The KiCad schematic of the circuit as built, with the footprints chosen.
+  SimListField footprints;
+  SimButton save_schematic;
+  std::string schematic_name;  // the file name a save dialog suggests
   // The plot shows the spread's histogram (else the waveform); "Show waveform" brings it back.
   bool histogram = false;
 };
@@ -152,6 +158,12 @@ class SimulationSession {
   std::optional<std::string> PartsListCsv();
   // The shell has written the list to `path`.
   void PartsListSaved(const std::string& path);
+  // The KiCad schematic of the circuit as built with the footprints chosen; none (and the reason
+  // in the parts text) as for the parts list.
+  std::optional<std::string> KiCadSchematicText();
+  // The shell has written the schematic to `path`, or could not (`why`).
+  void SchematicSaved(const std::string& path);
+  void SchematicNotSaved(const std::string& path, const std::string& why);
 
   SimulationView View() const;
 
@@ -175,6 +187,8 @@ class SimulationSession {
   SimEffects StartSearch();
   void Forget();
   std::optional<sim::SpreadSettings> Settings();
+  // The tolerances in percent, or none (and the refusal in the parts text).
+  std::optional<std::pair<double, double>> Tolerances();
 
   std::optional<sim::SimRequest> design_;
   int timer_kind_ = 0;
@@ -187,6 +201,7 @@ class SimulationSession {
   std::string distribution_;
   std::string seed_;
   std::string accept_;
+  std::string footprints_;
 
   std::optional<SimRun> running_;
   // Standard parts asked for before a compensation: the search follows it.

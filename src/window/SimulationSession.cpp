@@ -414,8 +414,9 @@ void SimulationSession::SchematicSaved(const std::string& path) {
   parts_text_ = "KiCad schematic saved to " + path + ".";
 }
 
-void SimulationSession::SchematicNotSaved(const std::string& path, const std::string& why) {
+std::string SimulationSession::SchematicNotSaved(const std::string& path, const std::string& why) {
   parts_text_ = "The KiCad schematic could not be written to " + path + ": " + why + ".";
+  return parts_text_;
 }
 
 SimulationView SimulationSession::View() const {

@@ -161,9 +161,10 @@ class SimulationSession {
   // The KiCad schematic of the circuit as built with the footprints chosen; none (and the reason
   // in the parts text) as for the parts list.
   std::optional<std::string> KiCadSchematicText();
-  // The shell has written the schematic to `path`, or could not (`why`).
+  // The shell has written the schematic to `path`, or could not (`why`): the failure's sentence,
+  // which the parts text shows too.
   void SchematicSaved(const std::string& path);
-  void SchematicNotSaved(const std::string& path, const std::string& why);
+  std::string SchematicNotSaved(const std::string& path, const std::string& why);
 
   SimulationView View() const;
 

@@ -84,7 +84,8 @@ std::optional<window::SimField> FieldOf(const std::string& name) {
       {"samples", SimField::Samples},
       {"distribution", SimField::Distribution},
       {"seed", SimField::Seed},
-      {"accept", SimField::Accept}};
+      {"accept", SimField::Accept},
+      {"footprints", SimField::Footprints}};
   for (const auto& [key, field] : kFields) {
     if (name == key) return field;
   }
@@ -286,6 +287,7 @@ val SimPage::View() const {
   choices.set("distribution", ListJs(v.distribution));
   choices.set("seed", NumberJs(v.seed));
   choices.set("accept", NumberJs(v.accept));
+  choices.set("footprints", ListJs(v.footprints));
   view.set("choices", choices);
   view.set("task", v.task);
   view.set("done", static_cast<double>(v.done));
@@ -313,6 +315,8 @@ val SimPage::View() const {
   view.set("spread", ButtonJs(v.spread));
   view.set("cancelSpread", ButtonJs(v.cancel_spread));
   view.set("saveParts", ButtonJs(v.save_parts));
+  view.set("saveSchematic", ButtonJs(v.save_schematic));
+  view.set("schematicName", v.schematic_name);
   view.set("histogram", v.histogram);
   // The same flags under the names the tests read.
   view.set("canCompensate", v.compensate.enabled);
@@ -389,6 +393,10 @@ std::string SimPage::PartsListCsv() {
   return session_.PartsListCsv().value_or(std::string());
 }
 
+std::string SimPage::KiCadSchematic() {
+  return session_.KiCadSchematicText().value_or(std::string());
+}
+
 }  // namespace t555::web
 
 EMSCRIPTEN_BINDINGS(timer555_simulation) {
@@ -407,5 +415,6 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("take", &SimPage::Take)
       .function("view", &SimPage::View)
       .function("paintPlot", &SimPage::PaintPlot)
-      .function("partsListCsv", &SimPage::PartsListCsv);
+      .function("partsListCsv", &SimPage::PartsListCsv)
+      .function("kiCadSchematic", &SimPage::KiCadSchematic);
 }

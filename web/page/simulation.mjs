@@ -123,12 +123,13 @@ function Download(name, type, text) {
 const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series', 'series'],
                   ['sim-r-tolerance', 'rTolerance'], ['sim-c-tolerance', 'cTolerance'],
                   ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
-                  ['sim-seed', 'seed'], ['sim-accept', 'accept']];
+                  ['sim-seed', 'seed'], ['sim-accept', 'accept'],
+                  ['sim-footprints', 'footprints']];
 // The buttons and the module's flag and tooltip of each.
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
                   ['sim-spread', 'spread'], ['sim-spread-cancel', 'cancelSpread'],
-                  ['sim-parts-list', 'saveParts']];
+                  ['sim-parts-list', 'saveParts'], ['sim-kicad', 'saveSchematic']];
 
 // A select's entries or a number field's range and step, and its text, as the module has them.
 function SetUpChoice(element, choice) {
@@ -176,6 +177,11 @@ export class SimulationView {
     $('sim-parts-list').addEventListener('click', () => {
       const csv = this.sim.partsListCsv();
       if (csv) Download('parts.csv', 'text/csv', csv);
+      else this.render(this.sim.view(), false);
+    });
+    $('sim-kicad').addEventListener('click', () => {
+      const text = this.sim.kiCadSchematic();
+      if (text) Download(this.sim.view().schematicName, 'application/x-kicad-schematic', text);
       else this.render(this.sim.view(), false);
     });
     $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));

@@ -95,6 +95,8 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   schematic_button_ = new QPushButton(QStringLiteral("Save KiCad schematic\u2026"), this);
   footprints_box_ = ListBox(view.footprints, this);
   footprints_box_->setToolTip(QStringLiteral("The footprints the schematic names"));
+  bom_format_box_ = ListBox(view.bom_format, this);
+  bom_format_box_->setToolTip(QStringLiteral("What Save parts list writes"));
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(true);
   built_text_ = new QLabel(this);
@@ -130,6 +132,7 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   layout->addWidget(progress_, 3, 2);
   layout->addWidget(schematic_button_, 4, 0);
   layout->addWidget(footprints_box_, 4, 1);
+  layout->addWidget(bom_format_box_, 4, 2);
   layout->addWidget(built_text_, 5, 0, 1, 3);
   layout->addWidget(result_text_, 6, 0, 1, 3);
   layout->setRowStretch(6, 1);
@@ -151,6 +154,8 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   connect(schematic_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSaveSchematic);
   connect(footprints_box_, &QComboBox::currentTextChanged, this,
           [this](const QString& name) { Choose(window::SimField::Footprints, name); });
+  connect(bom_format_box_, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { Choose(window::SimField::BomFormat, name); });
   connect(series_box_, &QComboBox::currentTextChanged, this,
           [this](const QString& name) { Choose(window::SimField::Series, name); });
   connect(distribution_box_, &QComboBox::currentTextChanged, this,
@@ -189,6 +194,7 @@ void PartsPanel::Show(const window::SimulationView& view) {
   ShowButton(save_button_, view.save_parts);
   ShowButton(schematic_button_, view.save_schematic);
   ShowChoices(footprints_box_, view.footprints);
+  ShowChoices(bom_format_box_, view.bom_format);
   progress_->setRange(0, static_cast<int>(view.total > 0 ? view.total : 1));
   progress_->setValue(static_cast<int>(view.done));
   progress_->setVisible(view.progress_visible);
@@ -235,8 +241,9 @@ QString PartsPanel::Ask(const QString& title, const QString& name, const QString
 }
 
 void PartsPanel::AskAndSave() {
-  const QString path = Ask(QStringLiteral("Save parts list"), QStringLiteral("parts.csv"),
-                           QStringLiteral("CSV files (*.csv)"));
+  const QString path =
+      Ask(QStringLiteral("Save parts list"), Text(window_.Session().View().parts_name),
+          QStringLiteral("CSV files (*.csv)"));
   if (!path.isEmpty()) SavePartsList(path);
 }
 

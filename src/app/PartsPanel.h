@@ -1,9 +1,9 @@
 // The Parts section of the Simulation window: the resistor series, the two tolerances and the
 // spread's sample count, distribution, seed and acceptance band, "Standard parts" (the simulated
 // pair, which Apply stores in the design), "Spread" (a progress bar and Cancel while it runs, then
-// the histogram in place of the waveform), "Save parts list…" (CSV) and "Save KiCad schematic…"
-// with its footprints, with the circuit as built that the spread, the list and the schematic take.
-// The panel forwards its events to the window's session and shows its view.
+// the histogram in place of the waveform), "Save parts list…" (CSV, or a board house's BOM) and
+// "Save KiCad schematic…" with its footprints, with the circuit as built that the spread, the list
+// and the schematic take. The panel forwards its events to the window's session and shows its view.
 #pragma once
 
 #include <QGroupBox>
@@ -77,6 +77,7 @@ class PartsPanel : public QGroupBox {
   QPushButton* SaveButton() const { return save_button_; }
   QPushButton* SchematicButton() const { return schematic_button_; }
   QComboBox* FootprintsBox() const { return footprints_box_; }
+  QComboBox* BomFormatBox() const { return bom_format_box_; }
   QProgressBar* Progress() const { return progress_; }
   QLabel* ResultText() const { return result_text_; }
   // "Spread of R1 = 3 K, R2 = 9.1 K, C1 = 100 nF": the circuit as built.
@@ -117,6 +118,7 @@ class PartsPanel : public QGroupBox {
   QPushButton* save_button_ = nullptr;
   QPushButton* schematic_button_ = nullptr;
   QComboBox* footprints_box_ = nullptr;
+  QComboBox* bom_format_box_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* result_text_ = nullptr;
   QLabel* built_text_ = nullptr;

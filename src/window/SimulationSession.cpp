@@ -10,9 +10,9 @@
 #include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "draw/Design.h"
+#include "report/Bom.h"
 #include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
-#include "sim/PartsList.h"
 
 namespace t555::window {
 namespace {
@@ -52,6 +52,23 @@ std::vector<std::string> SeriesNames() {
 constexpr const char* kThroughHole = "Through-hole";
 constexpr const char* kSurfaceMount = "Surface mount";
 
+// The formats "Save parts list" offers: the name shown, the file suggested.
+struct BomChoice {
+  report::BomFormat format;
+  const char* name;
+  const char* file;
+};
+constexpr BomChoice kBomChoices[] = {{report::BomFormat::Parts, "Parts list", "parts.csv"},
+                                     {report::BomFormat::KiCad, "KiCad BOM", "bom-kicad.csv"},
+                                     {report::BomFormat::Jlcpcb, "JLCPCB BOM", "bom-jlcpcb.csv"}};
+
+const BomChoice& BomChoiceOf(std::string_view name) {
+  for (const BomChoice& choice : kBomChoices) {
+    if (name == choice.name) return choice;
+  }
+  return kBomChoices[0];
+}
+
 // "Frequency = 1000 Hz, Duty Cycle = 25 %": what was asked for, as the design page's fields say.
 std::string RequestWords(const sim::SimRequest& request) {
   const DesignPageView page = DesignPageFor(request.mode);
@@ -90,6 +107,7 @@ SimulationSession::SimulationSession() {
   seed_ = std::to_string(defaults.seed);
   accept_ = CNumber(defaults.accept_percent);
   footprints_ = kThroughHole;
+  bom_format_ = kBomChoices[0].name;
   Forget();
 }
 
@@ -202,6 +220,11 @@ SimEffects SimulationSession::Choose(SimField field, std::string_view text) {
       return {};
     case SimField::Footprints:
       if (text == kThroughHole || text == kSurfaceMount) footprints_ = text;
+      return {};
+    case SimField::BomFormat:
+      for (const BomChoice& choice : kBomChoices) {
+        if (text == choice.name) bom_format_ = text;
+      }
       return {};
   }
   return {};
@@ -380,19 +403,7 @@ std::optional<std::pair<double, double>> SimulationSession::Tolerances() {
   return std::pair{r, c};
 }
 
-std::optional<std::string> SimulationSession::PartsListCsv() {
-  if (!Simulable()) return std::nullopt;
-  const auto tolerances = Tolerances();
-  if (!tolerances) return std::nullopt;
-  return sim::PartsListCsv(sim::BuildPartsList(
-      sim::PartsListInputOf(Built(), timer_kind_, tolerances->first, tolerances->second)));
-}
-
-void SimulationSession::PartsListSaved(const std::string& path) {
-  parts_text_ = sim::PartsListSavedText(path);
-}
-
-std::optional<std::string> SimulationSession::KiCadSchematicText() {
+std::optional<report::HandOffInput> SimulationSession::HandOff() {
   if (!Simulable()) return std::nullopt;
   const auto tolerances = Tolerances();
   if (!tolerances) return std::nullopt;
@@ -400,14 +411,38 @@ std::optional<std::string> SimulationSession::KiCadSchematicText() {
   const report::FootprintStyle style = footprints_ == kSurfaceMount
                                            ? report::FootprintStyle::SurfaceMount
                                            : report::FootprintStyle::ThroughHole;
-  const report::HandOffInput input =
-      report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
-                        RequestWords(built) + report::SimulatedNote(built));
-  if (std::string why = report::CheckHandOffInput(input); !why.empty()) {
+  return report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
+                           RequestWords(built) + report::SimulatedNote(built));
+}
+
+std::optional<std::string> SimulationSession::PartsListCsv() {
+  const std::optional<report::HandOffInput> input = HandOff();
+  if (!input) return std::nullopt;
+  const report::BomFormat format = BomChoiceOf(bom_format_).format;
+  if (format != report::BomFormat::Parts) {
+    if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
+      parts_text_ = std::move(why);
+      return std::nullopt;
+    }
+  }
+  return report::BomCsv(format, *input);
+}
+
+void SimulationSession::PartsListSaved(const std::string& path) {
+  const BomChoice& choice = BomChoiceOf(bom_format_);
+  parts_text_ = choice.format == report::BomFormat::Parts
+                    ? sim::PartsListSavedText(path)
+                    : std::string(choice.name) + " saved to " + path + ".";
+}
+
+std::optional<std::string> SimulationSession::KiCadSchematicText() {
+  const std::optional<report::HandOffInput> input = HandOff();
+  if (!input) return std::nullopt;
+  if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
     parts_text_ = std::move(why);
     return std::nullopt;
   }
-  return report::KiCadSchematic(input);
+  return report::KiCadSchematic(*input);
 }
 
 void SimulationSession::SchematicSaved(const std::string& path) {
@@ -465,7 +500,14 @@ SimulationView SimulationSession::View() const {
   view.spread = {idle, "Simulate " + samples_ + " samples of " + built +
                            " with the parts drawn within their tolerances"};
   view.cancel_spread = {spreading, "End the spread"};
-  view.save_parts = {simulable, "Save the parts list of " + built + " as CSV"};
+  const BomChoice& bom = BomChoiceOf(bom_format_);
+  view.save_parts = {simulable,
+                     bom.format == report::BomFormat::Parts
+                         ? "Save the parts list of " + built + " as CSV"
+                         : "Save the " + std::string(bom.name) + " of " + built + " as CSV"};
+  for (const BomChoice& choice : kBomChoices) view.bom_format.names.emplace_back(choice.name);
+  view.bom_format.chosen = bom.name;
+  view.parts_name = bom.file;
   view.footprints = {{kThroughHole, kSurfaceMount}, footprints_};
   view.save_schematic = {simulable,
                          "Save " + built + " as a KiCad schematic with " +

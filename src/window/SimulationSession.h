@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/StandardValues.h"
+#include "report/BoardParts.h"
 #include "sim/Compensation.h"
 #include "sim/Request.h"
 #include "sim/Simulation.h"
@@ -62,7 +63,8 @@ enum class SimField {
   Distribution,
   Seed,
   Accept,
-  Footprints
+  Footprints,
+  BomFormat
 };
 
 struct SimNumberField {
@@ -117,6 +119,9 @@ struct SimulationView {
   SimButton spread;
   SimButton cancel_spread;
   SimButton save_parts;
+  // What "Save parts list" writes: the parts list, or the BOM KiCad or JLCPCB takes.
+  SimListField bom_format;
+  std::string parts_name;  // the file name a save dialog suggests
   // The KiCad schematic of the circuit as built, with the footprints chosen.
   SimListField footprints;
   SimButton save_schematic;
@@ -153,10 +158,10 @@ class SimulationSession {
   SimEffects SpreadFinished(const sim::SpreadResult& spread);
   void SpreadProgress(std::size_t done, std::size_t total);
 
-  // The parts list of the circuit as built, as CSV; none (and the reason in the parts text) when
-  // the tolerances are refused or there is no design.
+  // The parts list (or the BOM chosen) of the circuit as built, as CSV; none (and the reason in
+  // the parts text) when the tolerances are refused or there is no design.
   std::optional<std::string> PartsListCsv();
-  // The shell has written the list to `path`.
+  // The shell has written the list (or the BOM) to `path`.
   void PartsListSaved(const std::string& path);
   // The KiCad schematic of the circuit as built with the footprints chosen; none (and the reason
   // in the parts text) as for the parts list.
@@ -190,6 +195,8 @@ class SimulationSession {
   std::optional<sim::SpreadSettings> Settings();
   // The tolerances in percent, or none (and the refusal in the parts text).
   std::optional<std::pair<double, double>> Tolerances();
+  // What the schematic and the BOMs are written from, or none (and the reason in the parts text).
+  std::optional<report::HandOffInput> HandOff();
 
   std::optional<sim::SimRequest> design_;
   int timer_kind_ = 0;
@@ -203,6 +210,7 @@ class SimulationSession {
   std::string seed_;
   std::string accept_;
   std::string footprints_;
+  std::string bom_format_;
 
   std::optional<SimRun> running_;
   // Standard parts asked for before a compensation: the search follows it.

@@ -588,24 +588,37 @@ TEST_F(SimulationWindowTest, TheKiCadSchematicOfTheStandardPairIsSavedWhereTheUs
   EXPECT_TRUE(parts.SchematicButton()->toolTip().contains(QStringLiteral("surface-mount")))
       << parts.SchematicButton()->toolTip().toStdString();
 
-  const QString path = dir_.filePath(QStringLiteral("timer.kicad_sch"));
+  // Saves with `button` to `name` in the test's folder; the file's text, and the name the dialog
+  // suggested.
   QString suggested;
-  parts.SetPathAsker([&](const QString&, const QString& name, const QString&) {
-    suggested = name;
-    return path;
-  });
-  QTest::mouseClick(parts.SchematicButton(), Qt::LeftButton);
+  const auto save = [&](QPushButton* button, const QString& name) {
+    const QString path = dir_.filePath(name);
+    parts.SetPathAsker([&suggested, path](const QString&, const QString& offered, const QString&) {
+      suggested = offered;
+      return path;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const QString text = save(parts.SchematicButton(), QStringLiteral("timer.kicad_sch"));
   EXPECT_EQ(suggested, QStringLiteral("timer555-mode3.kicad_sch"));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QString text = QString::fromUtf8(file.readAll());
   EXPECT_TRUE(text.startsWith(QStringLiteral("(kicad_sch ")));
   for (const char* value :
        {"(property \"Value\" \"3k\"", "(property \"Value\" \"9.1k\"", "Package_SO:SOIC-8"}) {
     EXPECT_TRUE(text.contains(QLatin1String(value))) << value;
   }
-  EXPECT_EQ(parts.ResultText()->text(), QStringLiteral("KiCad schematic saved to ") + path + ".");
+  EXPECT_EQ(parts.ResultText()->text(), QStringLiteral("KiCad schematic saved to ") +
+                                            dir_.filePath(QStringLiteral("timer.kicad_sch")) + ".");
   EXPECT_TRUE(errors_.empty());
+
+  // The parts list's place writes KiCad's BOM of the same circuit when that is chosen.
+  parts.BomFormatBox()->setCurrentText(QStringLiteral("KiCad BOM"));
+  const QString rows = save(parts.SaveButton(), QStringLiteral("bom.csv"));
+  EXPECT_EQ(suggested, QStringLiteral("bom-kicad.csv"));
+  EXPECT_TRUE(rows.startsWith(QStringLiteral("Reference,Value,Footprint,Qty,Description\r\n")))
+      << rows.toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("\r\nR2,9.1k,Resistor_SMD:"))) << rows.toStdString();
 
   parts.SetPathAsker([](auto&&...) { return QStringLiteral("/dev/full"); });
   QTest::mouseClick(parts.SchematicButton(), Qt::LeftButton);

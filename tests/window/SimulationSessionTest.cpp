@@ -9,6 +9,7 @@
 #include "core/CNumber.h"
 #include "core/StandardValues.h"
 #include "core/Timing.h"
+#include "report/Bom.h"
 #include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
 #include "sim/PartsList.h"
@@ -134,6 +135,9 @@ TEST_F(SimulationSessionTest, TheViewOffersTheChoicesWithTheCommandLinesDefaults
   EXPECT_EQ(view.status, sim::kNoDesignText);
   EXPECT_EQ(view.footprints.names, (std::vector<std::string>{"Through-hole", "Surface mount"}));
   EXPECT_EQ(view.footprints.chosen, "Through-hole");
+  EXPECT_EQ(view.bom_format.names,
+            (std::vector<std::string>{"Parts list", "KiCad BOM", "JLCPCB BOM"}));
+  EXPECT_EQ(view.bom_format.chosen, "Parts list");
   EXPECT_FALSE(session.KiCadSchematicText().has_value());
   for (const SimButton& button :
        {view.compensate, view.standard, view.spread, view.save_parts, view.save_schematic}) {
@@ -284,8 +288,7 @@ TEST_F(SimulationSessionTest, SpreadAndPartsListTakeTheCircuitAsBuiltAndTheViewN
   EXPECT_EQ(session.Built().r1, r1);
 }
 
-TEST_F(SimulationSessionTest,
-       TheKiCadSchematicIsTheWritersOfTheCircuitAsBuiltWithTheFootprintsChosen) {
+TEST_F(SimulationSessionTest, TheKiCadSchematicAndTheBomsAreTheWritersOfTheCircuitAsBuilt) {
   setenv("SOURCE_DATE_EPOCH", "1798761600", 1);  // the title block's date
   Open();
   fake.Drive(session, session.Choose(SimField::Supply, "5"));
@@ -320,6 +323,40 @@ TEST_F(SimulationSessionTest,
     EXPECT_NE(text->find("(property \"Value\" \"" + report::KiCadResistance(built.r1) + "\""),
               std::string::npos)
         << c.choice;
+  }
+
+  // "Save parts list" writes the format chosen, of the same circuit and footprints.
+  struct Format {
+    const char* choice;
+    report::BomFormat format;
+    const char* header;
+    const char* file;
+    const char* saved;
+  };
+  const Format formats[] = {
+      {"KiCad BOM", report::BomFormat::KiCad, "Reference,Value,Footprint,Qty,Description",
+       "bom-kicad.csv", "KiCad BOM saved to b.csv."},
+      {"JLCPCB BOM", report::BomFormat::Jlcpcb, "Comment,Designator,Footprint", "bom-jlcpcb.csv",
+       "JLCPCB BOM saved to b.csv."},
+      {"Parts list", report::BomFormat::Parts, "Designator,Value,Tolerance,", "parts.csv",
+       "Parts list saved to b.csv."},
+      {"Gerber", report::BomFormat::Parts, "Designator,Value,Tolerance,", "parts.csv",
+       "Parts list saved to b.csv."},
+  };
+  for (const Format& f : formats) {
+    session.Choose(SimField::BomFormat, f.choice);
+    const SimulationView view = session.View();
+    EXPECT_EQ(view.bom_format.chosen,
+              f.format == report::BomFormat::Parts ? "Parts list" : f.choice);
+    EXPECT_EQ(view.parts_name, f.file);
+    const std::optional<std::string> csv = session.PartsListCsv();
+    ASSERT_TRUE(csv.has_value());
+    EXPECT_EQ(csv->rfind(f.header, 0), 0u) << *csv;
+    EXPECT_EQ(*csv, report::BomCsv(
+                        f.format, report::HandOffOf(built, 0, 5.0, 10.0,
+                                                    report::FootprintStyle::ThroughHole, request)));
+    session.PartsListSaved("b.csv");
+    EXPECT_EQ(session.View().parts_text, f.saved);
   }
   session.SchematicSaved("/tmp/a.kicad_sch");
   EXPECT_EQ(session.View().parts_text, "KiCad schematic saved to /tmp/a.kicad_sch.");

@@ -85,7 +85,8 @@ std::optional<window::SimField> FieldOf(const std::string& name) {
       {"distribution", SimField::Distribution},
       {"seed", SimField::Seed},
       {"accept", SimField::Accept},
-      {"footprints", SimField::Footprints}};
+      {"footprints", SimField::Footprints},
+      {"bomFormat", SimField::BomFormat}};
   for (const auto& [key, field] : kFields) {
     if (name == key) return field;
   }
@@ -288,6 +289,7 @@ val SimPage::View() const {
   choices.set("seed", NumberJs(v.seed));
   choices.set("accept", NumberJs(v.accept));
   choices.set("footprints", ListJs(v.footprints));
+  choices.set("bomFormat", ListJs(v.bom_format));
   view.set("choices", choices);
   view.set("task", v.task);
   view.set("done", static_cast<double>(v.done));
@@ -317,6 +319,7 @@ val SimPage::View() const {
   view.set("saveParts", ButtonJs(v.save_parts));
   view.set("saveSchematic", ButtonJs(v.save_schematic));
   view.set("schematicName", v.schematic_name);
+  view.set("partsName", v.parts_name);
   view.set("histogram", v.histogram);
   // The same flags under the names the tests read.
   view.set("canCompensate", v.compensate.enabled);

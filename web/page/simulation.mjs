@@ -124,7 +124,7 @@ const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series
                   ['sim-r-tolerance', 'rTolerance'], ['sim-c-tolerance', 'cTolerance'],
                   ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
                   ['sim-seed', 'seed'], ['sim-accept', 'accept'],
-                  ['sim-footprints', 'footprints']];
+                  ['sim-footprints', 'footprints'], ['sim-bom-format', 'bomFormat']];
 // The buttons and the module's flag and tooltip of each.
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
@@ -176,7 +176,7 @@ export class SimulationView {
     $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));
     $('sim-parts-list').addEventListener('click', () => {
       const csv = this.sim.partsListCsv();
-      if (csv) Download('parts.csv', 'text/csv', csv);
+      if (csv) Download(this.sim.view().partsName, 'text/csv', csv);
       else this.render(this.sim.view(), false);
     });
     $('sim-kicad').addEventListener('click', () => {

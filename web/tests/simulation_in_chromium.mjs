@@ -407,6 +407,15 @@ describe('the Simulation view', () => {
     assert.ok(lines.length >= 5, csv);
     assert.match(csv, /^R1,/m);
     assert.match(csv, /^C1,/m);
+    // Beside the parts list, the BOM JLCPCB's assembly service takes.
+    await page.selectOption('#sim-bom-format', 'JLCPCB BOM');
+    const [bom] = await Promise.all([page.waitForEvent('download'),
+                                     page.click('#sim-parts-list')]);
+    assert.equal(bom.suggestedFilename(), 'bom-jlcpcb.csv');
+    const rows = Buffer.concat(await (await bom.createReadStream()).toArray())
+      .toString('utf8').trim().split(/\r?\n/);
+    assert.equal(rows[0], 'Comment,Designator,Footprint');
+    assert.ok(rows.includes('555,IC1,DIP-8_W7.62mm'), rows.join('\n'));
     await page.context().close();
   });
 

@@ -99,6 +99,11 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   spread_button_ = new QPushButton(QStringLiteral("Spread"), this);
   cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
   save_button_ = new QPushButton(QStringLiteral("Save parts list\u2026"), this);
+  schematic_button_ = new QPushButton(QStringLiteral("Save KiCad schematic\u2026"), this);
+  footprints_box_ = ListBox(view.footprints, this);
+  footprints_box_->setToolTip(QStringLiteral("The footprints the schematic names"));
+  bom_format_box_ = ListBox(view.bom_format, this);
+  bom_format_box_->setToolTip(QStringLiteral("What Save parts list writes"));
   progress_ = new QProgressBar(this);
   progress_->setTextVisible(true);
   built_text_ = new QLabel(this);
@@ -141,14 +146,15 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   layout->addWidget(spread_button_, 4, 0);
   layout->addWidget(cancel_button_, 4, 1);
   layout->addWidget(progress_, 4, 2);
-  layout->addWidget(built_text_, 5, 0, 1, 3);
-  layout->addWidget(result_text_, 6, 0, 1, 3);
-  layout->setRowStretch(6, 1);
+  layout->addWidget(schematic_button_, 5, 0);
+  layout->addWidget(footprints_box_, 5, 1);
+  layout->addWidget(bom_format_box_, 5, 2);
+  layout->addWidget(built_text_, 6, 0, 1, 3);
+  layout->addWidget(result_text_, 7, 0, 1, 3);
+  layout->setRowStretch(7, 1);
 
-  ask_path_ = [this] {
-    return QFileDialog::getSaveFileName(this, QStringLiteral("Save parts list"),
-                                        QStringLiteral("parts.csv"),
-                                        QStringLiteral("CSV files (*.csv)"));
+  ask_path_ = [this](const QString& title, const QString& name, const QString& filter) {
+    return QFileDialog::getSaveFileName(this, title, name, filter);
   };
 
   window::SimulationSession& session = window_.Session();
@@ -161,6 +167,11 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   connect(cancel_button_, &QPushButton::clicked, this,
           [this, &session] { window_.Forward(session.CancelSpread()); });
   connect(save_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSave);
+  connect(schematic_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSaveSchematic);
+  connect(footprints_box_, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { Choose(window::SimField::Footprints, name); });
+  connect(bom_format_box_, &QComboBox::currentTextChanged, this,
+          [this](const QString& name) { Choose(window::SimField::BomFormat, name); });
   connect(series_box_, &QComboBox::currentTextChanged, this,
           [this](const QString& name) { Choose(window::SimField::Series, name); });
   connect(distribution_box_, &QComboBox::currentTextChanged, this,
@@ -200,6 +211,9 @@ void PartsPanel::Show(const window::SimulationView& view) {
   ShowButton(spread_button_, view.spread);
   ShowButton(cancel_button_, view.cancel_spread);
   ShowButton(save_button_, view.save_parts);
+  ShowButton(schematic_button_, view.save_schematic);
+  ShowChoices(footprints_box_, view.footprints);
+  ShowChoices(bom_format_box_, view.bom_format);
   progress_->setRange(0, static_cast<int>(view.total > 0 ? view.total : 1));
   progress_->setValue(static_cast<int>(view.done));
   progress_->setVisible(view.progress_visible);
@@ -208,23 +222,55 @@ void PartsPanel::Show(const window::SimulationView& view) {
 }
 
 bool PartsPanel::SavePartsList(const QString& path) {
-  const std::optional<std::string> csv = window_.Session().PartsListCsv();
-  if (!csv) {
-    window_.Forward({});  // the refusal shows in the parts text
-    return false;
+  window::SimulationSession& session = window_.Session();
+  return Write(
+      path, session.PartsListCsv(),
+      [&](const std::string& why) {
+        return "The parts list could not be written to " + path.toStdString() + ": " + why + ".";
+      },
+      [&] { session.PartsListSaved(path.toStdString()); });
+}
+
+bool PartsPanel::SaveSchematic(const QString& path) {
+  window::SimulationSession& session = window_.Session();
+  return Write(
+      path, session.KiCadSchematicText(),
+      [&](const std::string& why) { return session.SchematicNotSaved(path.toStdString(), why); },
+      [&] { session.SchematicSaved(path.toStdString()); });
+}
+
+bool PartsPanel::Write(const QString& path, const std::optional<std::string>& text,
+                       const std::function<std::string(const std::string& why)>& failure,
+                       const std::function<void()>& saved) {
+  bool written = false;
+  if (!text) {
+    // The refusal shows in the parts text.
+  } else if (const std::string why = WriteFileWhole(path.toStdString(), *text); !why.empty()) {
+    ReportError(failure(why));
+  } else {
+    saved();
+    written = true;
   }
-  if (const std::string why = WriteFileWhole(path.toStdString(), *csv); !why.empty()) {
-    ReportError("The parts list could not be written to " + path.toStdString() + ": " + why + ".");
-    return false;
-  }
-  window_.Session().PartsListSaved(path.toStdString());
   window_.Forward({});
-  return true;
+  return written;
+}
+
+QString PartsPanel::Ask(const QString& title, const QString& name, const QString& filter) {
+  return ask_path_ ? ask_path_(title, name, filter) : QString();
 }
 
 void PartsPanel::AskAndSave() {
-  const QString path = ask_path_ ? ask_path_() : QString();
+  const QString path =
+      Ask(QStringLiteral("Save parts list"), Text(window_.Session().View().parts_name),
+          QStringLiteral("CSV files (*.csv)"));
   if (!path.isEmpty()) SavePartsList(path);
+}
+
+void PartsPanel::AskAndSaveSchematic() {
+  const QString path =
+      Ask(QStringLiteral("Save KiCad schematic"), Text(window_.Session().View().schematic_name),
+          QStringLiteral("KiCad schematics (*.kicad_sch)"));
+  if (!path.isEmpty()) SaveSchematic(path);
 }
 
 }  // namespace t555

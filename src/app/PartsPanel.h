@@ -1,9 +1,9 @@
 // The Parts section of the Simulation window: the resistor series, the two tolerances and the
 // spread's sample count, distribution, seed and acceptance band, "Standard parts" (the simulated
 // pair, which Apply stores in the design), "Spread" (a progress bar and Cancel while it runs, then
-// the histogram in place of the waveform) and "Save parts list…" (CSV), with the circuit as built
-// that the spread and the list take. The panel forwards its events to the window's session and
-// shows its view.
+// the histogram in place of the waveform), "Save parts list…" (CSV, or a board house's BOM) and
+// "Save KiCad schematic…" with its footprints, with the circuit as built that the spread, the list
+// and the schematic take. The panel forwards its events to the window's session and shows its view.
 #pragma once
 
 #include <QGroupBox>
@@ -51,12 +51,17 @@ class PartsPanel : public QGroupBox {
   // Shows the session's view.
   void Show(const window::SimulationView& view);
 
-  // The file the parts list goes to, or empty when the user cancels; a file dialog unless a test
-  // replaces it.
-  void SetPathAsker(std::function<QString()> ask) { ask_path_ = std::move(ask); }
+  // The file a save goes to, asked with the dialog's title, the suggested name and the filter;
+  // empty when the user cancels. A file dialog unless a test replaces it.
+  using PathAsker =
+      std::function<QString(const QString& title, const QString& name, const QString& filter)>;
+  void SetPathAsker(PathAsker ask) { ask_path_ = std::move(ask); }
   // Writes the parts list of the circuit as built; false (and the reason shown or reported) on
   // failure.
   bool SavePartsList(const QString& path);
+  // Writes the KiCad schematic of the circuit as built; false (and the reason shown and reported)
+  // on failure.
+  bool SaveSchematic(const QString& path);
 
   QComboBox* SeriesBox() const { return series_box_; }
   QDoubleSpinBox* RToleranceBox() const { return r_tolerance_box_; }
@@ -73,6 +78,9 @@ class PartsPanel : public QGroupBox {
   QPushButton* SpreadButton() const { return spread_button_; }
   QPushButton* CancelButton() const { return cancel_button_; }
   QPushButton* SaveButton() const { return save_button_; }
+  QPushButton* SchematicButton() const { return schematic_button_; }
+  QComboBox* FootprintsBox() const { return footprints_box_; }
+  QComboBox* BomFormatBox() const { return bom_format_box_; }
   QProgressBar* Progress() const { return progress_; }
   QLabel* ResultText() const { return result_text_; }
   // "Spread of R1 = 3 K, R2 = 9.1 K, C1 = 100 nF": the circuit as built.
@@ -87,11 +95,18 @@ class PartsPanel : public QGroupBox {
 
  private:
   void AskAndSave();
+  void AskAndSaveSchematic();
+  QString Ask(const QString& title, const QString& name, const QString& filter);
+  // Writes `text` (none: refused, the reason in the parts text) whole to `path`; reports the
+  // failure's sentence, or tells the session it was saved.
+  bool Write(const QString& path, const std::optional<std::string>& text,
+             const std::function<std::string(const std::string& why)>& failure,
+             const std::function<void()>& saved);
   // A field's new text for the session.
   void Choose(window::SimField field, const QString& text);
 
   SimulationWindow& window_;
-  std::function<QString()> ask_path_;
+  PathAsker ask_path_;
   QComboBox* series_box_ = nullptr;
   QDoubleSpinBox* r_tolerance_box_ = nullptr;
   QDoubleSpinBox* c_tolerance_box_ = nullptr;
@@ -107,6 +122,9 @@ class PartsPanel : public QGroupBox {
   QPushButton* spread_button_ = nullptr;
   QPushButton* cancel_button_ = nullptr;
   QPushButton* save_button_ = nullptr;
+  QPushButton* schematic_button_ = nullptr;
+  QComboBox* footprints_box_ = nullptr;
+  QComboBox* bom_format_box_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QLabel* result_text_ = nullptr;
   QLabel* built_text_ = nullptr;

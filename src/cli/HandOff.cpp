@@ -1,43 +1,16 @@
 #include "cli/HandOff.h"
 
-#include <charconv>
-#include <cstdlib>
-#include <ctime>
 #include <ostream>
 
-#include "core/CNumber.h"
 #include "core/FileWrite.h"
 #include "core/ShownText.h"
 #include "core/Timing.h"
 #include "report/Bom.h"
+#include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
-#include "sim/PartsList.h"
 
 namespace t555::cli {
 namespace {
-
-// Today as YYYY-MM-DD in UTC; SOURCE_DATE_EPOCH, where set, fixes it so a file can be written
-// again byte for byte.
-std::string Today() {
-  std::time_t now = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch) {
-    long long seconds = 0;
-    const char* end = epoch + std::char_traits<char>::length(epoch);
-    const auto [ptr, ec] = std::from_chars(epoch, end, seconds);
-    if (ec == std::errc() && ptr == end && seconds >= 0) now = static_cast<std::time_t>(seconds);
-  }
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &tm);
-  return text;
-}
-
-std::string ToolVersion() {
-  const std::string text = DesignState{}.VersionText;  // "Version 1.3"
-  const auto space = text.rfind(' ');
-  return space == std::string::npos ? text : text.substr(space + 1);
-}
 
 // "Frequency = 1000 Hz, Duty Cycle = 75 %", as the design page's fields hold the request.
 std::string RequestText(const DesignResult& design) {
@@ -71,19 +44,10 @@ std::string WriteWholeFile(const std::string& path, const std::string& text) {
 report::HandOffInput HandOffOf(const DesignResult& design, const sim::SimRequest& built,
                                const HandOffArgs& args, double r_tolerance_percent,
                                double c_tolerance_percent, const std::string& request_note) {
-  report::HandOffInput in;
-  in.mode = built.mode;
-  in.timer_kind = args.timer_kind.value_or(0);
-  in.r1 = built.r1;
-  in.r2 = built.r2;
-  in.c1 = built.c1;
+  report::HandOffInput in =
+      report::HandOffOf(built, args.timer_kind.value_or(0), r_tolerance_percent,
+                        c_tolerance_percent, args.footprints, RequestText(design) + request_note);
   in.caption = design.report.caption;
-  in.request = RequestText(design) + request_note;
-  in.tool_version = ToolVersion();
-  in.date = Today();
-  in.parts = sim::BuildPartsList(
-      sim::PartsListInputOf(built, in.timer_kind, r_tolerance_percent, c_tolerance_percent));
-  in.footprints = args.footprints;
   return in;
 }
 
@@ -101,8 +65,7 @@ int WriteDesignHandOff(const DesignOptions& options, const DesignResult& design,
 int WriteSimulateHandOff(const DesignOptions& options, const PartsArgs& parts,
                          const DesignResult& design, const sim::SimRequest& built,
                          std::ostream& err) {
-  const std::string note = "; simulated with the " + std::string(sim::ModelName(built.model)) +
-                           " timer model at " + CNumber(built.vcc, 4) + " V";
+  const std::string note = report::SimulatedNote(built);
   const report::HandOffInput input = HandOffOf(
       design, built, options.hand_off, parts.r_tolerance_percent, parts.c_tolerance_percent, note);
   if (!parts.bom.empty()) {

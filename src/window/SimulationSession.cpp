@@ -11,6 +11,10 @@
 #include "core/Timing.h"
 #include "sim/Capacitor.h"
 #include "sim/PartsList.h"
+#include "draw/Design.h"
+#include "report/Bom.h"
+#include "report/HandOffOf.h"
+#include "report/KiCadSchematic.h"
 
 namespace t555::window {
 namespace {
@@ -57,6 +61,36 @@ std::vector<std::string> SeriesNames() {
   return names;
 }
 
+constexpr const char* kThroughHole = "Through-hole";
+constexpr const char* kSurfaceMount = "Surface mount";
+
+// The formats "Save parts list" offers: the name shown, the file suggested.
+struct BomChoice {
+  report::BomFormat format;
+  const char* name;
+  const char* file;
+};
+constexpr BomChoice kBomChoices[] = {{report::BomFormat::Parts, "Parts list", "parts.csv"},
+                                     {report::BomFormat::KiCad, "KiCad BOM", "bom-kicad.csv"},
+                                     {report::BomFormat::Jlcpcb, "JLCPCB BOM", "bom-jlcpcb.csv"}};
+
+const BomChoice& BomChoiceOf(std::string_view name) {
+  for (const BomChoice& choice : kBomChoices) {
+    if (name == choice.name) return choice;
+  }
+  return kBomChoices[0];
+}
+
+// "Frequency = 1000 Hz, Duty Cycle = 25 %": what was asked for, as the design page's fields say.
+std::string RequestWords(const sim::SimRequest& request) {
+  const DesignPageView page = DesignPageFor(request.mode);
+  if (request.mode == ModeMonostable) {
+    return page.label1 + " = " + CNumber(request.pulse_length) + " " + page.unit_label;
+  }
+  return page.label1 + " = " + CNumber(request.frequency) + " " + page.unit_label +
+         ", Duty Cycle = " + CNumber(request.duty_cycle * 100.0) + " %";
+}
+
 std::string TaskName(SimRun::Kind kind) {
   switch (kind) {
     case SimRun::Kind::Simulation:
@@ -87,6 +121,8 @@ SimulationSession::SimulationSession() {
   capacitor_ = kIdealCapacitor;
   supply_range_ = CNumber(defaults.supply_range_percent);
   coldest_ = hottest_ = CNumber(sim::kReferenceCelsius);
+  footprints_ = kThroughHole;
+  bom_format_ = kBomChoices[0].name;
   Forget();
 }
 
@@ -210,6 +246,14 @@ SimEffects SimulationSession::Choose(SimField field, std::string_view text) {
       return {};
     case SimField::HottestCelsius:
       hottest_ = text;
+      return {};
+    case SimField::Footprints:
+      if (text == kThroughHole || text == kSurfaceMount) footprints_ = text;
+      return {};
+    case SimField::BomFormat:
+      for (const BomChoice& choice : kBomChoices) {
+        if (text == choice.name) bom_format_ = text;
+      }
       return {};
   }
   return {};
@@ -389,19 +433,65 @@ void SimulationSession::SpreadProgress(std::size_t done, std::size_t total) {
   total_ = total;
 }
 
-std::optional<std::string> SimulationSession::PartsListCsv() {
-  if (!Simulable()) return std::nullopt;
+std::optional<std::pair<double, double>> SimulationSession::Tolerances() {
   const double r = NumberOf(r_tolerance_);
   const double c = NumberOf(c_tolerance_);
   if (std::string refusal = sim::CheckTolerances(r, c); !refusal.empty()) {
     parts_text_ = std::move(refusal);
     return std::nullopt;
   }
-  return sim::PartsListCsv(sim::BuildPartsList(sim::PartsListInputOf(Built(), timer_kind_, r, c)));
+  return std::pair{r, c};
+}
+
+std::optional<report::HandOffInput> SimulationSession::HandOff() {
+  if (!Simulable()) return std::nullopt;
+  const auto tolerances = Tolerances();
+  if (!tolerances) return std::nullopt;
+  const sim::SimRequest built = Built();
+  const report::FootprintStyle style = footprints_ == kSurfaceMount
+                                           ? report::FootprintStyle::SurfaceMount
+                                           : report::FootprintStyle::ThroughHole;
+  return report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
+                           RequestWords(built) + report::SimulatedNote(built));
+}
+
+std::optional<std::string> SimulationSession::PartsListCsv() {
+  const std::optional<report::HandOffInput> input = HandOff();
+  if (!input) return std::nullopt;
+  const report::BomFormat format = BomChoiceOf(bom_format_).format;
+  if (format != report::BomFormat::Parts) {
+    if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
+      parts_text_ = std::move(why);
+      return std::nullopt;
+    }
+  }
+  return report::BomCsv(format, *input);
 }
 
 void SimulationSession::PartsListSaved(const std::string& path) {
-  parts_text_ = sim::PartsListSavedText(path);
+  const BomChoice& choice = BomChoiceOf(bom_format_);
+  parts_text_ = choice.format == report::BomFormat::Parts
+                    ? sim::PartsListSavedText(path)
+                    : std::string(choice.name) + " saved to " + path + ".";
+}
+
+std::optional<std::string> SimulationSession::KiCadSchematicText() {
+  const std::optional<report::HandOffInput> input = HandOff();
+  if (!input) return std::nullopt;
+  if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
+    parts_text_ = std::move(why);
+    return std::nullopt;
+  }
+  return report::KiCadSchematic(*input);
+}
+
+void SimulationSession::SchematicSaved(const std::string& path) {
+  parts_text_ = "KiCad schematic saved to " + path + ".";
+}
+
+std::string SimulationSession::SchematicNotSaved(const std::string& path, const std::string& why) {
+  parts_text_ = "The KiCad schematic could not be written to " + path + ": " + why + ".";
+  return parts_text_;
 }
 
 SimulationView SimulationSession::View() const {
@@ -454,7 +544,21 @@ SimulationView SimulationSession::View() const {
   view.spread = {idle, "Simulate " + samples_ + " samples of " + built +
                            " with the parts drawn within their tolerances"};
   view.cancel_spread = {spreading, "End the spread"};
-  view.save_parts = {simulable, "Save the parts list of " + built + " as CSV"};
+  const BomChoice& bom = BomChoiceOf(bom_format_);
+  view.save_parts = {simulable,
+                     bom.format == report::BomFormat::Parts
+                         ? "Save the parts list of " + built + " as CSV"
+                         : "Save the " + std::string(bom.name) + " of " + built + " as CSV"};
+  for (const BomChoice& choice : kBomChoices) view.bom_format.names.emplace_back(choice.name);
+  view.bom_format.chosen = bom.name;
+  view.parts_name = bom.file;
+  view.footprints = {{kThroughHole, kSurfaceMount}, footprints_};
+  view.save_schematic = {simulable,
+                         "Save " + built + " as a KiCad schematic with " +
+                             (footprints_ == kSurfaceMount ? "surface-mount" : "through-hole") +
+                             " footprints"};
+  view.schematic_name = design_ ? "timer555-mode" + std::to_string(design_->mode) + ".kicad_sch"
+                                : std::string("timer555.kicad_sch");
   view.histogram = histogram_ && spread_ && spread_->ok();
   return view;
 }

@@ -17,9 +17,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/StandardValues.h"
+#include "report/BoardParts.h"
 #include "sim/Compensation.h"
 #include "sim/Request.h"
 #include "sim/Simulation.h"
@@ -70,7 +72,9 @@ enum class SimField {
   Capacitor,
   SupplyRange,
   ColdestCelsius,
-  HottestCelsius
+  HottestCelsius,
+  Footprints,
+  BomFormat
 };
 
 struct SimNumberField {
@@ -129,6 +133,13 @@ struct SimulationView {
   SimButton spread;
   SimButton cancel_spread;
   SimButton save_parts;
+  // What "Save parts list" writes: the parts list, or the BOM KiCad or JLCPCB takes.
+  SimListField bom_format;
+  std::string parts_name;  // the file name a save dialog suggests
+  // The KiCad schematic of the circuit as built, with the footprints chosen.
+  SimListField footprints;
+  SimButton save_schematic;
+  std::string schematic_name;  // the file name a save dialog suggests
   // The plot shows the spread's histogram (else the waveform); "Show waveform" brings it back.
   bool histogram = false;
 };
@@ -161,11 +172,18 @@ class SimulationSession {
   SimEffects SpreadFinished(const sim::SpreadResult& spread);
   void SpreadProgress(std::size_t done, std::size_t total);
 
-  // The parts list of the circuit as built, as CSV; none (and the reason in the parts text) when
-  // the tolerances are refused or there is no design.
+  // The parts list (or the BOM chosen) of the circuit as built, as CSV; none (and the reason in
+  // the parts text) when the tolerances are refused or there is no design.
   std::optional<std::string> PartsListCsv();
-  // The shell has written the list to `path`.
+  // The shell has written the list (or the BOM) to `path`.
   void PartsListSaved(const std::string& path);
+  // The KiCad schematic of the circuit as built with the footprints chosen; none (and the reason
+  // in the parts text) as for the parts list.
+  std::optional<std::string> KiCadSchematicText();
+  // The shell has written the schematic to `path`, or could not (`why`): the failure's sentence,
+  // which the parts text shows too.
+  void SchematicSaved(const std::string& path);
+  std::string SchematicNotSaved(const std::string& path, const std::string& why);
 
   SimulationView View() const;
 
@@ -189,6 +207,10 @@ class SimulationSession {
   SimEffects StartSearch();
   void Forget();
   std::optional<sim::SpreadSettings> Settings();
+  // The tolerances in percent, or none (and the refusal in the parts text).
+  std::optional<std::pair<double, double>> Tolerances();
+  // What the schematic and the BOMs are written from, or none (and the reason in the parts text).
+  std::optional<report::HandOffInput> HandOff();
 
   std::optional<sim::SimRequest> design_;
   int timer_kind_ = 0;
@@ -205,6 +227,8 @@ class SimulationSession {
   std::string supply_range_;
   std::string coldest_;
   std::string hottest_;
+  std::string footprints_;
+  std::string bom_format_;
 
   std::optional<SimRun> running_;
   // Standard parts asked for before a compensation: the search follows it.

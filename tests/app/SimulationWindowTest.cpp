@@ -551,7 +551,7 @@ TEST_F(SimulationWindowTest, ThePartsListIsSavedWhereTheUserSays) {
   SimulationWindow& window = OpenAndWait();
   PartsPanel& parts = *window.Parts();
   const QString path = dir_.filePath(QStringLiteral("parts.csv"));
-  parts.SetPathAsker([path] { return path; });
+  parts.SetPathAsker([path](auto&&...) { return path; });
   QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -562,13 +562,70 @@ TEST_F(SimulationWindowTest, ThePartsListIsSavedWhereTheUserSays) {
   EXPECT_TRUE(lines[2].startsWith(QStringLiteral("R1,3.607 K,5 %,none,")))
       << lines[2].toStdString();
   EXPECT_TRUE(lines[6].startsWith(QStringLiteral("D1,"))) << lines[6].toStdString();
-  parts.SetPathAsker([] { return QString(); });  // the user cancels the dialog
+  parts.SetPathAsker([](auto&&...) { return QString(); });  // the user cancels the dialog
   QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
   EXPECT_TRUE(errors_.empty());
-  parts.SetPathAsker([this] { return dir_.filePath(QStringLiteral("missing/parts.csv")); });
+  parts.SetPathAsker(
+      [this](auto&&...) { return dir_.filePath(QStringLiteral("missing/parts.csv")); });
   QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0].rfind("The parts list could not be written to ", 0), 0u);
+}
+
+// The standard pair found, the schematic of the circuit as built goes where the user says, with
+// the footprints chosen; a file that cannot be written is reported.
+TEST_F(SimulationWindowTest, TheKiCadSchematicOfTheStandardPairIsSavedWhereTheUserSays) {
+  CalculateDesign(3, "1000", "25");
+  SimulationWindow& window = OpenAndWait();
+  PartsPanel& parts = *window.Parts();
+  EXPECT_TRUE(parts.SchematicButton()->isEnabled());
+  QSignalSpy found(&parts, &PartsPanel::StandardPartsShown);
+  QTest::mouseClick(parts.StandardButton(), Qt::LeftButton);
+  ASSERT_TRUE(found.wait(kRealRunWaitMs));
+  ASSERT_TRUE(parts.Standard() && parts.Standard()->found)
+      << parts.ResultText()->text().toStdString();
+  parts.FootprintsBox()->setCurrentText(QStringLiteral("Surface mount"));
+  EXPECT_TRUE(parts.SchematicButton()->toolTip().contains(QStringLiteral("surface-mount")))
+      << parts.SchematicButton()->toolTip().toStdString();
+
+  // Saves with `button` to `name` in the test's folder; the file's text, and the name the dialog
+  // suggested.
+  QString suggested;
+  const auto save = [&](QPushButton* button, const QString& name) {
+    const QString path = dir_.filePath(name);
+    parts.SetPathAsker([&suggested, path](const QString&, const QString& offered, const QString&) {
+      suggested = offered;
+      return path;
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  };
+  const QString text = save(parts.SchematicButton(), QStringLiteral("timer.kicad_sch"));
+  EXPECT_EQ(suggested, QStringLiteral("timer555-mode3.kicad_sch"));
+  EXPECT_TRUE(text.startsWith(QStringLiteral("(kicad_sch ")));
+  for (const char* value :
+       {"(property \"Value\" \"3k\"", "(property \"Value\" \"9.1k\"", "Package_SO:SOIC-8"}) {
+    EXPECT_TRUE(text.contains(QLatin1String(value))) << value;
+  }
+  EXPECT_EQ(parts.ResultText()->text(), QStringLiteral("KiCad schematic saved to ") +
+                                            dir_.filePath(QStringLiteral("timer.kicad_sch")) + ".");
+  EXPECT_TRUE(errors_.empty());
+
+  // The parts list's place writes KiCad's BOM of the same circuit when that is chosen.
+  parts.BomFormatBox()->setCurrentText(QStringLiteral("KiCad BOM"));
+  const QString rows = save(parts.SaveButton(), QStringLiteral("bom.csv"));
+  EXPECT_EQ(suggested, QStringLiteral("bom-kicad.csv"));
+  EXPECT_TRUE(rows.startsWith(QStringLiteral("Reference,Value,Footprint,Qty,Description\r\n")))
+      << rows.toStdString();
+  EXPECT_TRUE(rows.contains(QStringLiteral("\r\nR2,9.1k,Resistor_SMD:"))) << rows.toStdString();
+
+  parts.SetPathAsker([](auto&&...) { return QStringLiteral("/dev/full"); });
+  QTest::mouseClick(parts.SchematicButton(), Qt::LeftButton);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0],
+            "The KiCad schematic could not be written to /dev/full: No space left on device.");
+  EXPECT_EQ(parts.ResultText()->text().toStdString(), errors_[0]);
 }
 
 // A full disk is a failure, and the file that was there stays as it was.
@@ -576,7 +633,7 @@ TEST_F(SimulationWindowTest, APartsListThatDoesNotFitIsReportedAndTheOldFileKept
   CalculateDesign(3, "1000", "25");
   SimulationWindow& window = OpenAndWait();
   PartsPanel& parts = *window.Parts();
-  parts.SetPathAsker([] { return QStringLiteral("/dev/full"); });
+  parts.SetPathAsker([](auto&&...) { return QStringLiteral("/dev/full"); });
   QTest::mouseClick(parts.SaveButton(), Qt::LeftButton);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0],
@@ -589,7 +646,7 @@ TEST_F(SimulationWindowTest, APartsListThatDoesNotFitIsReportedAndTheOldFileKept
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old list\n");
   }
-  parts.SetPathAsker([path] { return path; });
+  parts.SetPathAsker([path](auto&&...) { return path; });
   // A file-size limit stands in for a nearly full disk: a write past it fails.
   rlimit saved{};
   getrlimit(RLIMIT_FSIZE, &saved);

@@ -2,11 +2,16 @@
 // its runs answered by a stand-in simulator whose circuit runs 10 % slower than the formulas.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/CNumber.h"
 #include "core/StandardValues.h"
 #include "core/Timing.h"
+#include "report/Bom.h"
+#include "report/HandOffOf.h"
+#include "report/KiCadSchematic.h"
 #include "sim/PartsList.h"
 #include "window/SimulationSession.h"
 
@@ -128,7 +133,14 @@ TEST_F(SimulationSessionTest, TheViewOffersTheChoicesWithTheCommandLinesDefaults
   EXPECT_EQ(view.accept.text, "5");
   // Without a design nothing can run.
   EXPECT_EQ(view.status, sim::kNoDesignText);
-  for (const SimButton& button : {view.compensate, view.standard, view.spread, view.save_parts}) {
+  EXPECT_EQ(view.footprints.names, (std::vector<std::string>{"Through-hole", "Surface mount"}));
+  EXPECT_EQ(view.footprints.chosen, "Through-hole");
+  EXPECT_EQ(view.bom_format.names,
+            (std::vector<std::string>{"Parts list", "KiCad BOM", "JLCPCB BOM"}));
+  EXPECT_EQ(view.bom_format.chosen, "Parts list");
+  EXPECT_FALSE(session.KiCadSchematicText().has_value());
+  for (const SimButton& button :
+       {view.compensate, view.standard, view.spread, view.save_parts, view.save_schematic}) {
     EXPECT_FALSE(button.enabled);
   }
   EXPECT_FALSE(session.Compensate().start);
@@ -276,6 +288,84 @@ TEST_F(SimulationSessionTest, SpreadAndPartsListTakeTheCircuitAsBuiltAndTheViewN
   EXPECT_EQ(session.Built().r1, r1);
 }
 
+TEST_F(SimulationSessionTest, TheKiCadSchematicAndTheBomsAreTheWritersOfTheCircuitAsBuilt) {
+  setenv("SOURCE_DATE_EPOCH", "1798761600", 1);  // the title block's date
+  Open();
+  fake.Drive(session, session.Choose(SimField::Supply, "5"));
+  Press(session.StandardParts());
+  ASSERT_TRUE(session.Standard() && session.Standard()->found);
+  const sim::SimRequest built = session.Built();
+  ASSERT_EQ(built.r1, session.Standard()->r1);
+  const std::string request = "Frequency = " + CNumber(built.frequency) +
+                              " Hz, Duty Cycle = " + CNumber(built.duty_cycle * 100.0) +
+                              " %; simulated with the " + std::string(sim::ModelName(built.model)) +
+                              " timer model at 5 V";
+  struct Case {
+    const char* choice;
+    report::FootprintStyle style;
+    const char* tooltip_words;
+  };
+  const Case cases[] = {{"Surface mount", report::FootprintStyle::SurfaceMount, "surface-mount"},
+                        {"sideways", report::FootprintStyle::SurfaceMount, "surface-mount"},
+                        {"Through-hole", report::FootprintStyle::ThroughHole, "through-hole"}};
+  for (const Case& c : cases) {
+    session.Choose(SimField::Footprints, c.choice);
+    const SimulationView view = session.View();
+    EXPECT_TRUE(view.save_schematic.enabled);
+    EXPECT_NE(view.save_schematic.tooltip.find(c.tooltip_words), std::string::npos)
+        << view.save_schematic.tooltip;
+    EXPECT_EQ(view.schematic_name, "timer555-mode3.kicad_sch");
+    const std::optional<std::string> text = session.KiCadSchematicText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text,
+              report::KiCadSchematic(report::HandOffOf(built, 0, 5.0, 10.0, c.style, request)))
+        << c.choice;
+    EXPECT_NE(text->find("(property \"Value\" \"" + report::KiCadResistance(built.r1) + "\""),
+              std::string::npos)
+        << c.choice;
+  }
+
+  // "Save parts list" writes the format chosen, of the same circuit and footprints.
+  struct Format {
+    const char* choice;
+    report::BomFormat format;
+    const char* header;
+    const char* file;
+    const char* saved;
+  };
+  const Format formats[] = {
+      {"KiCad BOM", report::BomFormat::KiCad, "Reference,Value,Footprint,Qty,Description",
+       "bom-kicad.csv", "KiCad BOM saved to b.csv."},
+      {"JLCPCB BOM", report::BomFormat::Jlcpcb, "Comment,Designator,Footprint", "bom-jlcpcb.csv",
+       "JLCPCB BOM saved to b.csv."},
+      {"Parts list", report::BomFormat::Parts, "Designator,Value,Tolerance,", "parts.csv",
+       "Parts list saved to b.csv."},
+      {"Gerber", report::BomFormat::Parts, "Designator,Value,Tolerance,", "parts.csv",
+       "Parts list saved to b.csv."},
+  };
+  for (const Format& f : formats) {
+    session.Choose(SimField::BomFormat, f.choice);
+    const SimulationView view = session.View();
+    EXPECT_EQ(view.bom_format.chosen,
+              f.format == report::BomFormat::Parts ? "Parts list" : f.choice);
+    EXPECT_EQ(view.parts_name, f.file);
+    const std::optional<std::string> csv = session.PartsListCsv();
+    ASSERT_TRUE(csv.has_value());
+    EXPECT_EQ(csv->rfind(f.header, 0), 0u) << *csv;
+    EXPECT_EQ(*csv, report::BomCsv(
+                        f.format, report::HandOffOf(built, 0, 5.0, 10.0,
+                                                    report::FootprintStyle::ThroughHole, request)));
+    session.PartsListSaved("b.csv");
+    EXPECT_EQ(session.View().parts_text, f.saved);
+  }
+  session.SchematicSaved("/tmp/a.kicad_sch");
+  EXPECT_EQ(session.View().parts_text, "KiCad schematic saved to /tmp/a.kicad_sch.");
+  session.SchematicNotSaved("/full/a.kicad_sch", "No space left on device");
+  EXPECT_EQ(session.View().parts_text,
+            "The KiCad schematic could not be written to /full/a.kicad_sch: No space left on "
+            "device.");
+}
+
 TEST_F(SimulationSessionTest, TheSpreadAndThePartsListRefuseWhatTheSpreadCannotTake) {
   struct Case {
     SimField field;
@@ -306,6 +396,7 @@ TEST_F(SimulationSessionTest, TheSpreadAndThePartsListRefuseWhatTheSpreadCannotT
     EXPECT_FALSE(fresh.Spread().start) << c.text;
     EXPECT_EQ(fresh.View().parts_text, c.refusal) << c.text;
     EXPECT_EQ(fresh.PartsListCsv().has_value(), !c.parts_list_refused) << c.text;
+    EXPECT_EQ(fresh.KiCadSchematicText().has_value(), !c.parts_list_refused) << c.text;
   }
 }
 

@@ -88,7 +88,9 @@ std::optional<window::SimField> FieldOf(const std::string& name) {
       {"capacitor", SimField::Capacitor},
       {"supplyRange", SimField::SupplyRange},
       {"coldest", SimField::ColdestCelsius},
-      {"hottest", SimField::HottestCelsius}};
+      {"hottest", SimField::HottestCelsius},
+      {"footprints", SimField::Footprints},
+      {"bomFormat", SimField::BomFormat}};
   for (const auto& [key, field] : kFields) {
     if (name == key) return field;
   }
@@ -299,6 +301,8 @@ val SimPage::View() const {
   choices.set("supplyRange", NumberJs(v.supply_range));
   choices.set("coldest", NumberJs(v.coldest));
   choices.set("hottest", NumberJs(v.hottest));
+  choices.set("footprints", ListJs(v.footprints));
+  choices.set("bomFormat", ListJs(v.bom_format));
   view.set("choices", choices);
   view.set("task", v.task);
   view.set("done", static_cast<double>(v.done));
@@ -326,6 +330,9 @@ val SimPage::View() const {
   view.set("spread", ButtonJs(v.spread));
   view.set("cancelSpread", ButtonJs(v.cancel_spread));
   view.set("saveParts", ButtonJs(v.save_parts));
+  view.set("saveSchematic", ButtonJs(v.save_schematic));
+  view.set("schematicName", v.schematic_name);
+  view.set("partsName", v.parts_name);
   view.set("histogram", v.histogram);
   // The same flags under the names the tests read.
   view.set("canCompensate", v.compensate.enabled);
@@ -402,6 +409,10 @@ std::string SimPage::PartsListCsv() {
   return session_.PartsListCsv().value_or(std::string());
 }
 
+std::string SimPage::KiCadSchematic() {
+  return session_.KiCadSchematicText().value_or(std::string());
+}
+
 }  // namespace t555::web
 
 EMSCRIPTEN_BINDINGS(timer555_simulation) {
@@ -421,5 +432,6 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("view", &SimPage::View)
       .function("paintPlot", &SimPage::PaintPlot)
       .function("setRatio", &SimPage::SetRatio)
-      .function("partsListCsv", &SimPage::PartsListCsv);
+      .function("partsListCsv", &SimPage::PartsListCsv)
+      .function("kiCadSchematic", &SimPage::KiCadSchematic);
 }

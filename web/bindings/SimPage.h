@@ -68,6 +68,8 @@ class SimPage {
 
   // The parts list of the circuit as built as CSV, or "" when it is refused (the view says why).
   std::string PartsListCsv();
+  // The KiCad schematic of the circuit as built with the footprints chosen, or "" as above.
+  std::string KiCadSchematic();
 
  private:
   struct Task;

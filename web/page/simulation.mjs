@@ -142,12 +142,13 @@ const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series
                   ['sim-samples', 'samples'], ['sim-distribution', 'distribution'],
                   ['sim-seed', 'seed'], ['sim-accept', 'accept'],
                   ['sim-capacitor', 'capacitor'], ['sim-supply-range', 'supplyRange'],
-                  ['sim-coldest', 'coldest'], ['sim-hottest', 'hottest']];
+                  ['sim-coldest', 'coldest'], ['sim-hottest', 'hottest'],
+                  ['sim-footprints', 'footprints'], ['sim-bom-format', 'bomFormat']];
 // The buttons and the module's flag and tooltip of each.
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
                   ['sim-spread', 'spread'], ['sim-spread-cancel', 'cancelSpread'],
-                  ['sim-parts-list', 'saveParts']];
+                  ['sim-parts-list', 'saveParts'], ['sim-kicad', 'saveSchematic']];
 
 // A select's entries or a number field's range and step, and its text, as the module has them.
 function SetUpChoice(element, choice) {
@@ -195,7 +196,12 @@ export class SimulationView {
     $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));
     $('sim-parts-list').addEventListener('click', () => {
       const csv = this.sim.partsListCsv();
-      if (csv) Download('parts.csv', 'text/csv', csv);
+      if (csv) Download(this.sim.view().partsName, 'text/csv', csv);
+      else this.render(this.sim.view(), false);
+    });
+    $('sim-kicad').addEventListener('click', () => {
+      const text = this.sim.kiCadSchematic();
+      if (text) Download(this.sim.view().schematicName, 'application/x-kicad-schematic', text);
       else this.render(this.sim.view(), false);
     });
     $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));

@@ -273,6 +273,17 @@ describe('the Simulation view', () => {
     assert.deepEqual(found.standardPair, { r1: 3000, r2: 9100 }, found.parts);
     assert.equal(found.built, 'Spread of R1 = 3 K, R2 = 9.1 K, C1 = 100 nF');
     assert.equal(await page.textContent('#sim-built'), found.built);
+    // The KiCad schematic downloads with the pair as built and the footprints chosen.
+    await page.selectOption('#sim-footprints', 'Surface mount');
+    assert.match(await page.getAttribute('#sim-kicad', 'title'), /surface-mount footprints$/);
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#sim-kicad')]);
+    assert.equal(download.suggestedFilename(), 'timer555-mode3.kicad_sch');
+    const sch = Buffer.concat(await (await download.createReadStream()).toArray())
+      .toString('utf8');
+    assert.match(sch, /^\(kicad_sch /);
+    for (const value of ['3k', '9.1k']) assert.ok(sch.includes(`"Value" "${value}"`), value);
+    assert.ok(sch.includes('Package_SO:SOIC-8'), 'surface-mount timer');
     await page.click('#sim-standard-apply');
     await page.waitForFunction(() => {
       const v = window.timer555Page.simulation();
@@ -396,6 +407,15 @@ describe('the Simulation view', () => {
     assert.ok(lines.length >= 5, csv);
     assert.match(csv, /^R1,/m);
     assert.match(csv, /^C1,/m);
+    // Beside the parts list, the BOM JLCPCB's assembly service takes.
+    await page.selectOption('#sim-bom-format', 'JLCPCB BOM');
+    const [bom] = await Promise.all([page.waitForEvent('download'),
+                                     page.click('#sim-parts-list')]);
+    assert.equal(bom.suggestedFilename(), 'bom-jlcpcb.csv');
+    const rows = Buffer.concat(await (await bom.createReadStream()).toArray())
+      .toString('utf8').trim().split(/\r?\n/);
+    assert.equal(rows[0], 'Comment,Designator,Footprint');
+    assert.ok(rows.includes('555,IC1,DIP-8_W7.62mm'), rows.join('\n'));
     await page.context().close();
   });
 

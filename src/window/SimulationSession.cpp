@@ -9,12 +9,12 @@
 #include "core/CNumber.h"
 #include "core/NumberChars.h"
 #include "core/Timing.h"
-#include "sim/Capacitor.h"
-#include "sim/PartsList.h"
 #include "draw/Design.h"
 #include "report/Bom.h"
 #include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
+#include "sim/Capacitor.h"
+#include "sim/PartsList.h"
 
 namespace t555::window {
 namespace {

@@ -21,7 +21,7 @@
 #include "cli/SimulateCommand.h"
 #include "cli/WindowCapture.h"
 #include "data/Texts.h"
-#include "sim/RunDirectory.h"
+#include "sim/native/RunDirectory.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sim/Request.h"
-#include "sim/Runner.h"
+#include "sim/native/Runner.h"
 
 namespace t555::sim {
 

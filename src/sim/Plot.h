@@ -6,7 +6,7 @@
 
 #include "core/Geometry.h"
 #include "draw/Canvas.h"
-#include "sim/Runner.h"
+#include "sim/native/Runner.h"
 
 namespace t555::sim {
 

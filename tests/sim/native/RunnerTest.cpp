@@ -23,9 +23,9 @@
 #include "sim/Batch.h"
 #include "sim/Netlist.h"
 #include "sim/RawFile.h"
-#include "sim/RunDirectory.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "sim/native/RunDirectory.h"
 
 namespace t555::sim {
 namespace {

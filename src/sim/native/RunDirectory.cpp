@@ -1,4 +1,4 @@
-#include "sim/RunDirectory.h"
+#include "sim/native/RunDirectory.h"
 
 #include <signal.h>
 #include <sys/stat.h>

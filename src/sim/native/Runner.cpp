@@ -1,4 +1,4 @@
-#include "sim/Runner.h"
+#include "sim/native/Runner.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,10 +17,10 @@
 
 #include "core/FileWrite.h"
 #include "core/ShownText.h"
-#include "sim/ChildProcess.h"
 #include "sim/RawFile.h"
-#include "sim/RunDirectory.h"
 #include "sim/Steps.h"
+#include "sim/native/ChildProcess.h"
+#include "sim/native/RunDirectory.h"
 
 namespace t555::sim {
 namespace {

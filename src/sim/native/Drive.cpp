@@ -10,11 +10,11 @@
 
 #include "sim/Batch.h"
 #include "sim/Compensation.h"
-#include "sim/Runner.h"
 #include "sim/Simulation.h"
 #include "sim/Spread.h"
 #include "sim/StandardParts.h"
 #include "sim/Steps.h"
+#include "sim/native/Runner.h"
 
 namespace t555::sim {
 

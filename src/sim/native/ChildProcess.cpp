@@ -1,4 +1,4 @@
-#include "sim/ChildProcess.h"
+#include "sim/native/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>

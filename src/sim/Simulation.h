@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/Request.h"
-#include "sim/native/Runner.h"
+#include "sim/Run.h"
 
 namespace t555::sim {
 

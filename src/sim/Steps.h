@@ -20,8 +20,8 @@
 #include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Request.h"
+#include "sim/Run.h"
 #include "sim/Simulation.h"
-#include "sim/native/Runner.h"
 
 namespace t555::sim {
 

@@ -26,6 +26,7 @@
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
 #include "sim/native/RunDirectory.h"
+#include "sim/native/Runner.h"
 
 namespace t555::sim {
 namespace {

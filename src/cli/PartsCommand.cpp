@@ -11,6 +11,7 @@
 #include "core/Timing.h"
 #include "sim/Histogram.h"
 #include "sim/PartsList.h"
+#include "sim/native/Drive.h"
 
 namespace t555::cli {
 namespace {

@@ -10,6 +10,7 @@
 #include "sim/SimFixture.h"
 #include "sim/Spread.h"
 #include "sim/StandardParts.h"
+#include "sim/native/Drive.h"
 
 namespace t555::cli {
 namespace {

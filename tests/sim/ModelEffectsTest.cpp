@@ -10,6 +10,7 @@
 #include "core/Timing.h"
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
+#include "sim/native/Drive.h"
 
 namespace t555::sim {
 namespace {

@@ -7,6 +7,7 @@
 #include "sim/Model.h"
 #include "sim/SimFixture.h"
 #include "sim/Steps.h"
+#include "sim/native/Drive.h"
 #include "sim/native/Runner.h"
 #include "support/CaseName.h"
 

@@ -1,6 +1,8 @@
 // The drivers of the desktop and the command-line tool: the steppers run synchronously through
 // ngspice in a child process, one run after the other (the batches on every core). The browser
 // page drives the same steppers through its own simulator instead; this file stays native.
+#include "sim/native/Drive.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -8,7 +10,6 @@
 #include <thread>
 #include <utility>
 
-#include "sim/Batch.h"
 #include "sim/Compensation.h"
 #include "sim/Simulation.h"
 #include "sim/Spread.h"

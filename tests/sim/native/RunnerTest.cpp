@@ -25,6 +25,7 @@
 #include "sim/RawFile.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "sim/native/Drive.h"
 #include "sim/native/RunDirectory.h"
 #include "sim/native/Runner.h"
 

@@ -4,11 +4,11 @@
 
 #include <ostream>
 
-#include "cli/NumberText.h"
 #include "cli/OutputFile.h"
 #include "cli/PictureFile.h"
 #include "core/CNumber.h"
 #include "core/Timing.h"
+#include "report/NumberText.h"
 #include "sim/Histogram.h"
 #include "sim/PartsList.h"
 #include "sim/native/Drive.h"

@@ -5,15 +5,15 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/DesignCommand.h"
-#include "cli/DesignRun.h"
-#include "cli/Json.h"
-#include "cli/NumberText.h"
 #include "cli/PartsCommand.h"
 #include "cli/PictureFile.h"
 #include "core/CNumber.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
+#include "report/DesignCommand.h"
+#include "report/DesignRun.h"
+#include "report/Json.h"
+#include "report/NumberText.h"
 #include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Plot.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/CapacitorStep.h"
-#include "cli/Warnings.h"
 #include "core/Timing.h"
+#include "report/Warnings.h"
 
 namespace t555::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/TextCaptureCanvas.h"
+#include "report/TextCaptureCanvas.h"
 
 namespace t555::cli {
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "cli/Json.h"
+#include "report/Json.h"
 
 namespace t555::cli {
 namespace {

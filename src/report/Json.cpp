@@ -1,8 +1,8 @@
-#include "cli/Json.h"
+#include "report/Json.h"
 
 #include <cmath>
 
-#include "cli/NumberText.h"
+#include "report/NumberText.h"
 
 namespace t555::cli {
 namespace {

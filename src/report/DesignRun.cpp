@@ -1,4 +1,4 @@
-#include "cli/DesignRun.h"
+#include "report/DesignRun.h"
 
 #include <cctype>
 #include <utility>

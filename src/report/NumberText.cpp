@@ -1,4 +1,4 @@
-#include "cli/NumberText.h"
+#include "report/NumberText.h"
 
 #include "core/CNumber.h"
 

@@ -10,10 +10,10 @@
 #include "cli/Args.h"
 #include "cli/CapacitorStep.h"
 #include "cli/StandardValues.h"
-#include "cli/TextCaptureCanvas.h"
 #include "core/DesignState.h"
 #include "draw/Canvas.h"
 #include "draw/Design.h"
+#include "report/TextCaptureCanvas.h"
 #include "window/Session.h"
 
 namespace t555::cli {

@@ -1,8 +1,8 @@
-#include "cli/Warnings.h"
+#include "report/Warnings.h"
 
-#include "cli/NumberText.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
+#include "report/NumberText.h"
 
 namespace t555::cli {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "cli/Args.h"
-#include "cli/DesignRun.h"
+#include "report/DesignRun.h"
 
 namespace t555::cli {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "cli/Args.h"
-#include "cli/DesignRun.h"
-#include "cli/Json.h"
 #include "cli/StandardValues.h"
-#include "cli/TextCaptureCanvas.h"
 #include "cli/Tolerance.h"
 #include "core/DesignState.h"
+#include "report/DesignRun.h"
+#include "report/Json.h"
+#include "report/TextCaptureCanvas.h"
 
 namespace t555::cli {
 

@@ -1,12 +1,12 @@
-#include "cli/DesignBatch.h"
+#include "report/DesignBatch.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iostream>
 
-#include "cli/DesignCommand.h"
-#include "cli/Json.h"
 #include "core/ShownText.h"
+#include "report/DesignCommand.h"
+#include "report/Json.h"
 
 namespace t555::cli {
 namespace {

@@ -1,13 +1,13 @@
-#include "cli/DesignCommand.h"
+#include "report/DesignCommand.h"
 
 #include <ostream>
 #include <utility>
 
-#include "cli/Json.h"
-#include "cli/NumberText.h"
-#include "cli/Warnings.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
+#include "report/Json.h"
+#include "report/NumberText.h"
+#include "report/Warnings.h"
 
 namespace t555::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "cli/ArgValues.h"
+#include "report/ArgValues.h"
 
 #include <algorithm>
 #include <cctype>

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "cli/Args.h"
 #include "cli/Figures.h"
+#include "report/DesignOptions.h"
 
 namespace t555::cli {
 

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <iterator>
 
-#include "cli/Args.h"
 #include "core/NumberChars.h"
 
 namespace t555::cli {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "core/ShownText.h"
+#include "report/ArgValues.h"
 #include "report/DesignCommand.h"
 #include "report/Json.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/Args.h"
+#include "report/DesignOptions.h"
 #include "report/DesignRun.h"
 
 namespace t555::cli {

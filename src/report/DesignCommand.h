@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/Args.h"
 #include "cli/StandardValues.h"
 #include "cli/Tolerance.h"
 #include "core/DesignState.h"
+#include "report/DesignOptions.h"
 #include "report/DesignRun.h"
 #include "report/Json.h"
 #include "report/TextCaptureCanvas.h"

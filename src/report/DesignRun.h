@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/Args.h"
 #include "cli/CapacitorStep.h"
 #include "cli/StandardValues.h"
 #include "core/DesignState.h"
 #include "draw/Canvas.h"
 #include "draw/Design.h"
+#include "report/DesignOptions.h"
 #include "report/TextCaptureCanvas.h"
 #include "window/Session.h"
 

@@ -1,0 +1,40 @@
+// A design request as the design page's inputs hold it: the mode, the typed figures, C1, the
+// component value dialogs and the tolerances. The command line, a batch line and the browser's
+// design module all fill one in.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace t555::cli {
+
+// One component value dialog: which component ("c1", "r1", "r2") and the typed text.
+struct ComponentSetting {
+  std::string name;
+  std::string text;
+};
+
+// Component tolerances in percent.
+struct Tolerances {
+  double r_percent = 1.0;
+  double c_percent = 10.0;
+};
+
+struct DesignOptions {
+  int mode = 0;  // 1..4
+  std::optional<std::string> frequency;
+  std::optional<std::string> duty;
+  std::optional<std::string> pulse;
+  std::optional<double> c1;  // farads, as typed; whether it is a standard value is checked later
+  std::vector<ComponentSetting> settings;
+  Tolerances tolerances;
+  bool json = false;
+  // Requests read one per line from this file ("-": standard input) instead of the options.
+  std::optional<std::string> batch;
+
+  // Any input given: the design is calculated, not only drawn.
+  bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }
+};
+
+}  // namespace t555::cli

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "cli/Figures.h"
+#include "core/Figures.h"
 #include "core/StandardValues.h"
 
 namespace t555::cli {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "cli/Figures.h"
+#include "core/Figures.h"
 #include "report/DesignOptions.h"
 
 namespace t555::cli {

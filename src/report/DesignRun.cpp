@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/CapacitorStep.h"
+#include "core/CapacitorStep.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
 

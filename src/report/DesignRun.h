@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CapacitorStep.h"
 #include "cli/StandardValues.h"
+#include "core/CapacitorStep.h"
 #include "core/DesignState.h"
 #include "draw/Canvas.h"
 #include "draw/Design.h"

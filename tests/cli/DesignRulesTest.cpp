@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/CapacitorStep.h"
+#include "core/CapacitorStep.h"
 #include "core/Timing.h"
 #include "report/Warnings.h"
 

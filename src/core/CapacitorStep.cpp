@@ -1,4 +1,4 @@
-#include "cli/CapacitorStep.h"
+#include "core/CapacitorStep.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "cli/Figures.h"
+#include "core/Figures.h"
 
 #include "core/Timing.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/StandardValues.h"
 #include "core/CapacitorStep.h"
 #include "core/DesignState.h"
+#include "core/StandardChoice.h"
 #include "draw/Canvas.h"
 #include "draw/Design.h"
 #include "report/DesignOptions.h"

@@ -4,7 +4,7 @@
 #include <numbers>
 #include <vector>
 
-#include "cli/StandardValues.h"
+#include "core/StandardChoice.h"
 #include "core/Timing.h"
 
 namespace t555::cli {

@@ -1,4 +1,4 @@
-#include "cli/StandardValues.h"
+#include "core/StandardChoice.h"
 
 #include <algorithm>
 #include <cmath>

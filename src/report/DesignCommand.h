@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/Tolerance.h"
 #include "core/DesignState.h"
 #include "core/StandardChoice.h"
+#include "core/Tolerance.h"
 #include "report/DesignOptions.h"
 #include "report/DesignRun.h"
 #include "report/Json.h"

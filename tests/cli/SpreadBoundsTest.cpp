@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "cli/Tolerance.h"
 #include "core/Timing.h"
+#include "core/Tolerance.h"
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
 #include "sim/Spread.h"

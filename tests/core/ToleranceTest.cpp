@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "cli/Tolerance.h"
 #include "core/Timing.h"
+#include "core/Tolerance.h"
 
 namespace t555::cli {
 namespace {

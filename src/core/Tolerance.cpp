@@ -1,4 +1,4 @@
-#include "cli/Tolerance.h"
+#include "core/Tolerance.h"
 
 #include <algorithm>
 

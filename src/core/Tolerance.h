@@ -5,9 +5,14 @@
 #include <optional>
 
 #include "core/Figures.h"
-#include "report/DesignOptions.h"
 
 namespace t555::cli {
+
+// Component tolerances in percent.
+struct Tolerances {
+  double r_percent = 1.0;
+  double c_percent = 10.0;
+};
 
 struct Range {
   double min = 0.0;

@@ -7,18 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Tolerance.h"
+
 namespace t555::cli {
 
 // One component value dialog: which component ("c1", "r1", "r2") and the typed text.
 struct ComponentSetting {
   std::string name;
   std::string text;
-};
-
-// Component tolerances in percent.
-struct Tolerances {
-  double r_percent = 1.0;
-  double c_percent = 10.0;
 };
 
 struct DesignOptions {

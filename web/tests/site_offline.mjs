@@ -16,7 +16,7 @@ import assert from 'node:assert/strict';
 import { chromium } from 'playwright-core';
 import { chromiumOptions, serve } from './chromium.mjs';
 
-const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
+const [siteDir, python, makeWorker, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
 const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
 cpSync(siteDir, dir, { recursive: true });
 
@@ -34,7 +34,7 @@ const fetchedDigest = (page, file) => page.evaluate(async (file) => {
 }, file);
 
 // Rewrites the copy's service worker, as the build does after any change to the site.
-const rebuildWorker = () => execFileSync(python, [siteAssets, 'worker', dir, workerTemplate]);
+const rebuildWorker = () => execFileSync(python, [makeWorker, dir, workerTemplate]);
 
 // The page is up when it says so, and the core, in WebAssembly, has painted its canvases.
 async function pageWorks(page) {

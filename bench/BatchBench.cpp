@@ -6,7 +6,7 @@
 #include <streambuf>
 #include <string>
 
-#include "cli/DesignBatch.h"
+#include "report/DesignBatch.h"
 
 namespace {
 

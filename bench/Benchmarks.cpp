@@ -22,6 +22,7 @@
 #include "sim/Simulation.h"
 #include "sim/Spread.h"
 #include "sim/StandardParts.h"
+#include "sim/native/Drive.h"
 
 namespace t555::bench {
 namespace {

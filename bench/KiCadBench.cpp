@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/HandOff.h"
+#include "report/HandOff.h"
 #include "report/KiCadSchematic.h"
 #include "sim/PartsList.h"
 

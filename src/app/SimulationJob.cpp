@@ -1,4 +1,5 @@
 #include "app/SimulationJob.h"
+#include "sim/native/Drive.h"
 
 #include <QMetaObject>
 #include <utility>

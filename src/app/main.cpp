@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "app/SignalClose.h"
-#include "sim/RunDirectory.h"
+#include "sim/native/RunDirectory.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -7,9 +7,9 @@
 #include <cmath>
 #include <memory>
 
-#include "cli/ArgValues.h"
 #include "cli/OutputPaths.h"
 #include "core/ShownText.h"
+#include "report/ArgValues.h"
 
 namespace t555::cli {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "cli/HandOffOptions.h"
 #include "cli/PartsOptions.h"
+#include "report/DesignOptions.h"
 #include "sim/Model.h"
 #include "window/DesignLink.h"
 #include "window/Places.h"
@@ -49,37 +50,6 @@ inline constexpr PageName kPageNames[] = {
 };
 
 inline constexpr int kApplicationCount = 14;
-
-// One component value dialog: which component ("c1", "r1", "r2") and the typed text.
-struct ComponentSetting {
-  std::string name;
-  std::string text;
-};
-
-// Component tolerances in percent.
-struct Tolerances {
-  double r_percent = 1.0;
-  double c_percent = 10.0;
-};
-
-struct DesignOptions {
-  int mode = 0;  // 1..4
-  std::optional<std::string> frequency;
-  std::optional<std::string> duty;
-  std::optional<std::string> pulse;
-  std::optional<double> c1;  // farads, as typed; whether it is a standard value is checked later
-  std::vector<ComponentSetting> settings;
-  Tolerances tolerances;
-  bool json = false;
-  // Requests read one per line from this file ("-": standard input) instead of the options.
-  std::optional<std::string> batch;
-  // The design of a page's link (--link) in place of every other design option.
-  std::optional<window::DesignLink> link;
-  HandOffArgs hand_off;  // --kicad, --footprints, --timer
-
-  // Any input given: the design is calculated, not only drawn.
-  bool HasInputs() const { return frequency || duty || pulse || !settings.empty(); }
-};
 
 struct RenderOptions {
   PageId page = PageId::Title;
@@ -143,14 +113,5 @@ void AddDesignCommand(CLI::App& app, CommandLine& line);
 void AddRenderCommand(CLI::App& app, CommandLine& line);
 void AddListCommand(CLI::App& app, CommandLine& line);
 void AddSimulateCommand(CLI::App& app, CommandLine& line);
-
-// "1".."4" or a mode's name ("astable-above-50", "astable-50", "astable-below-50", "monostable").
-std::optional<int> ParseMode(std::string_view text);
-// "555", "556a", "556b" to the TimerKind values 0, 2, 3.
-std::optional<int> ParseTimer(std::string_view text);
-// "R=1%,C=5%": either part may be left out (it keeps its default); the percent sign is optional.
-std::optional<Tolerances> ParseTolerances(std::string_view text);
-// A capacitance in engineering notation: 100n, 4.7u, 47p, 1m, 1.2e-7, 0.001 (an "F" may follow).
-std::optional<double> ParseCapacitance(std::string_view text);
 
 }  // namespace t555::cli

@@ -2,8 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "cli/ArgValues.h"
 #include "cli/Args.h"
+#include "report/ArgValues.h"
 
 namespace t555::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "report/BoardParts.h"
+#include "report/DesignOptions.h"
 
 namespace CLI {
 class App;
@@ -13,15 +13,7 @@ class App;
 
 namespace t555::cli {
 
-struct DesignOptions;
 struct PartsArgs;
-
-struct HandOffArgs {
-  std::string schematic;  // --kicad FILE.kicad_sch; empty for none
-  report::FootprintStyle footprints = report::FootprintStyle::ThroughHole;
-  bool footprints_given = false;
-  std::optional<int> timer_kind;  // --timer: 0, 2 or 3
-};
 
 // Registers --kicad and --footprints on `command`.
 void AddHandOffOptions(CLI::App& command, HandOffArgs& args);

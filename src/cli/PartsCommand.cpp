@@ -4,13 +4,14 @@
 
 #include <ostream>
 
-#include "cli/NumberText.h"
 #include "cli/OutputFile.h"
 #include "cli/PictureFile.h"
 #include "core/CNumber.h"
 #include "core/Timing.h"
+#include "report/NumberText.h"
 #include "sim/Histogram.h"
 #include "sim/PartsList.h"
+#include "sim/native/Drive.h"
 
 namespace t555::cli {
 namespace {

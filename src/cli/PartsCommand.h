@@ -6,8 +6,8 @@
 #include <iosfwd>
 #include <optional>
 
-#include "cli/Json.h"
 #include "cli/PartsOptions.h"
+#include "report/Json.h"
 #include "sim/Compensation.h"
 #include "sim/StandardParts.h"
 #include "window/SimulationSession.h"

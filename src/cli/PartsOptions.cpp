@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "cli/ArgValues.h"
 #include "cli/Args.h"
+#include "report/ArgValues.h"
 
 namespace t555::cli {
 namespace {

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
-#include "cli/DesignRun.h"
 #include "cli/PictureFile.h"
-#include "cli/TextCaptureCanvas.h"
+#include "report/DesignRun.h"
+#include "report/TextCaptureCanvas.h"
 #include "window/Places.h"
 #include "window/Session.h"
 

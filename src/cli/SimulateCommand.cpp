@@ -5,21 +5,21 @@
 #include <optional>
 #include <ostream>
 
-#include "cli/DesignCommand.h"
-#include "cli/DesignRun.h"
-#include "cli/HandOff.h"
-#include "cli/Json.h"
-#include "cli/NumberText.h"
 #include "cli/PartsCommand.h"
 #include "cli/PictureFile.h"
 #include "core/CNumber.h"
 #include "core/Engineering.h"
 #include "core/Timing.h"
+#include "report/DesignCommand.h"
+#include "report/DesignRun.h"
+#include "report/HandOff.h"
+#include "report/Json.h"
+#include "report/NumberText.h"
 #include "sim/Compensation.h"
-#include "sim/FilmAlternative.h"
 #include "sim/Netlist.h"
 #include "sim/Plot.h"
 #include "sim/Simulation.h"
+#include "sim/native/FilmAlternative.h"
 #include "window/SimulationSession.h"
 
 namespace t555::cli {
@@ -274,8 +274,11 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   }
   const PartsOutcome parts = RunParts(options.args.parts, session, options.run, err);
   if (parts.status != 0) return parts.status;
-  if (const int status =
-          WriteSimulateHandOff(options.design, options.args.parts, design, parts.built, err);
+  if (const int status = WriteSimulateHandOff(
+          options.design,
+          BomOutput{options.args.parts.bom, options.args.parts.bom_format,
+                    options.args.parts.r_tolerance_percent, options.args.parts.c_tolerance_percent},
+          design, parts.built, err);
       status != 0) {
     return status;
   }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "cli/Args.h"
-#include "sim/Runner.h"
+#include "sim/native/Runner.h"
 
 namespace t555::cli {
 

@@ -14,9 +14,9 @@
 #include "app/ErrorReport.h"
 #include "app/MainWindow.h"
 #include "app/NumEdit.h"
-#include "cli/DesignRun.h"
-#include "cli/Json.h"
 #include "cli/OutputFile.h"
+#include "report/DesignRun.h"
+#include "report/Json.h"
 #include "window/Places.h"
 
 namespace t555::cli {

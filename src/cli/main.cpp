@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "cli/Args.h"
-#include "cli/DesignBatch.h"
-#include "cli/DesignCommand.h"
 #include "cli/RenderCommand.h"
 #include "cli/SimulateCommand.h"
 #include "cli/WindowCapture.h"
 #include "data/Texts.h"
-#include "sim/RunDirectory.h"
+#include "report/DesignBatch.h"
+#include "report/DesignCommand.h"
+#include "sim/native/RunDirectory.h"
 
 namespace {
 

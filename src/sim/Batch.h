@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sim/Request.h"
-#include "sim/Runner.h"
+#include "sim/Run.h"
 
 namespace t555::sim {
 
@@ -71,10 +71,6 @@ std::string BuildBatchDeck(const SimRequest& base, std::span<const PartValues> p
 std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, int mode,
                                                        std::size_t count);
 
-// Builds, runs and reads one batch (BatchJob, RunNgspiceControl, ReadBatchRun of sim/Steps.h).
-// The time limit of `options` holds for each run of the batch.
-BatchOutcome RunBatch(const SimRequest& base, const SampleBatch& batch, const RunOptions& options);
-
 // A loop of simulations that hands out batches and takes their figures: the spread and the
 // standard-parts search. A browser shell drives it one batch at a time; DriveBatches drives it on
 // worker threads.
@@ -123,20 +119,6 @@ class ListStepper : public BatchStepper {
   std::size_t batches_per_worker_ = 4;
   double slowest_ = 0.0;  // the largest ratio of a simulated time to the formulas' so far
 };
-
-struct DriveOutcome {
-  RunStatus status = RunStatus::Ok;
-  std::string message;  // the first failed batch's sentence
-  bool ok() const { return status == RunStatus::Ok; }
-};
-
-// Runs `stepper`'s batches for `base` on `workers` threads (0: one per core), each batch in one
-// simulator process, until the stepper is finished, a batch fails or options.cancel is set.
-// `progress` (may be empty) is called after each batch with Done() and Total(), from the worker
-// that ran it, one call at a time.
-DriveOutcome DriveBatches(BatchStepper& stepper, const SimRequest& base, const RunOptions& options,
-                          const std::function<void(std::size_t, std::size_t)>& progress = {},
-                          int workers = 0);
 
 // The runs a batch of a stepper with `total` runs takes when `workers` share it: small enough that
 // progress moves and the cores stay busy to the end, large enough that starting the simulator

@@ -44,15 +44,4 @@ struct Compensation {
 // supply; else the sentence that says it does not (with the limit and what brings it down).
 std::string TimingResistanceRule(const SimRequest& request);
 
-// Compensates `request` for its model and supply. The request's C1 stays; the reference is what
-// the user asked for (request.frequency and duty_cycle, or pulse_length). Cancelling through
-// options.cancel ends it with status Cancelled.
-// The search keeps the timing resistance within MaxTimingResistance of the model and supply.
-// Drives a CompensationStepper (sim/Steps.h) through RunNgspice.
-Compensation Compensate(const SimRequest& request, const RunOptions& options = {});
-// The same, starting from `first`, the simulation of `request` the caller already has (so it is
-// not run twice).
-Compensation Compensate(const SimRequest& request, std::optional<SimResult> first,
-                        const RunOptions& options = {});
-
 }  // namespace t555::sim

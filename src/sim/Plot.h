@@ -6,7 +6,7 @@
 
 #include "core/Geometry.h"
 #include "draw/Canvas.h"
-#include "sim/Runner.h"
+#include "sim/Run.h"
 
 namespace t555::sim {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/Runner.h"
+#include "sim/Run.h"
 
 namespace t555::sim {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "sim/Request.h"
-#include "sim/Runner.h"
+#include "sim/Run.h"
 
 namespace t555::sim {
 
@@ -34,10 +34,6 @@ struct SimResult {
   std::vector<std::string> warnings;
   bool ok() const { return status == RunStatus::Ok; }
 };
-
-// Builds the netlist, runs it and reads the figures: drives a SimulationStepper (sim/Steps.h)
-// through RunNgspice. An invalid request comes back Failed with CheckRequest's sentence and no run.
-SimResult Simulate(const SimRequest& request, const RunOptions& options = {});
 
 // The figures of a finished run (no process involved): edges of v(out) at half its swing, the
 // period the deck measures (see kMeasuredPeriod), the first high time, the errors and the warnings.

@@ -153,11 +153,4 @@ struct SpreadResult {
   bool ok() const { return status == RunStatus::Ok; }
 };
 
-// Draws, simulates (on `workers` threads, 0: every core) and summarises. options.cancel ends it
-// with status Cancelled; `progress` gets the samples done and the total.
-SpreadResult RunSpread(const SimRequest& request, const SpreadSettings& settings,
-                       const RunOptions& options = {},
-                       const std::function<void(std::size_t, std::size_t)>& progress = {},
-                       int workers = 0);
-
 }  // namespace t555::sim

@@ -52,7 +52,4 @@ class StandardPartsStepper : public ListStepper {
   Series series_;
 };
 
-StandardParts FindStandardParts(const SimRequest& start, Series series,
-                                const RunOptions& options = {}, int workers = 0);
-
 }  // namespace t555::sim

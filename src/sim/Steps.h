@@ -20,7 +20,7 @@
 #include "sim/Compensation.h"
 #include "sim/Netlist.h"
 #include "sim/Request.h"
-#include "sim/Runner.h"
+#include "sim/Run.h"
 #include "sim/Simulation.h"
 
 namespace t555::sim {

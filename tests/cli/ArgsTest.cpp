@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/Args.h"
+#include "report/ArgValues.h"
 #include "support/CaseName.h"
 
 namespace t555::cli {

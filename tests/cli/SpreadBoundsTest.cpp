@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
-#include "cli/Tolerance.h"
 #include "core/Timing.h"
+#include "core/Tolerance.h"
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
 #include "sim/Spread.h"
 #include "sim/StandardParts.h"
+#include "sim/native/Drive.h"
 
 namespace t555::cli {
 namespace {

@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "cli/DesignCommand.h"
-#include "cli/HandOff.h"
+#include "report/DesignCommand.h"
+#include "report/HandOff.h"
 #include "report/KiCadSchematic.h"
 #include "report/SchematicReader.h"
 #include "sim/Netlist.h"

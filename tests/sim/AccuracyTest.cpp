@@ -17,6 +17,7 @@
 #include "sim/Netlist.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "sim/native/Drive.h"
 
 namespace t555::sim {
 namespace {

@@ -8,11 +8,12 @@
 #include "core/Timing.h"
 #include "sim/Batch.h"
 #include "sim/Capacitor.h"
-#include "sim/FilmAlternative.h"
 #include "sim/Netlist.h"
 #include "sim/PartsList.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "sim/native/Drive.h"
+#include "sim/native/FilmAlternative.h"
 
 namespace t555::sim {
 namespace {

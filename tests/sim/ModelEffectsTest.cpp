@@ -11,6 +11,7 @@
 #include "sim/Batch.h"
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
+#include "sim/native/Drive.h"
 
 namespace t555::sim {
 namespace {

@@ -8,8 +8,9 @@
 
 #include "core/Timing.h"
 #include "sim/Netlist.h"
-#include "sim/Runner.h"
 #include "sim/Simulation.h"
+#include "sim/native/Drive.h"
+#include "sim/native/Runner.h"
 
 namespace t555::sim {
 namespace {

@@ -8,6 +8,7 @@
 #include "core/Timing.h"
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
+#include "sim/native/Drive.h"
 #include "support/CaseName.h"
 
 namespace t555::sim {

@@ -10,6 +10,7 @@
 #include "sim/SimFixture.h"
 #include "sim/Simulation.h"
 #include "sim/Spread.h"
+#include "sim/native/Drive.h"
 
 namespace t555::sim {
 namespace {

@@ -7,6 +7,7 @@
 #include "sim/Compensation.h"
 #include "sim/SimFixture.h"
 #include "sim/StandardParts.h"
+#include "sim/native/Drive.h"
 
 namespace t555::sim {
 namespace {

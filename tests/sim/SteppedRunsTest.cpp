@@ -9,6 +9,8 @@
 #include "sim/Model.h"
 #include "sim/SimFixture.h"
 #include "sim/Steps.h"
+#include "sim/native/Drive.h"
+#include "sim/native/Runner.h"
 #include "support/CaseName.h"
 
 namespace t555::sim {

@@ -20,7 +20,7 @@ import { chromium } from 'playwright-core';
 import { allowConsole, checkConsole, chromiumOptions, serve, watchConsole } from './chromium.mjs';
 import { openDesign, repaintAfter, whenReady } from './browser.mjs';
 
-const [siteDir, python, siteAssets, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
+const [siteDir, python, makeWorker, workerTemplate] = process.argv.slice(2).map((a) => resolve(a));
 const dir = mkdtempSync(join(tmpdir(), 'timer555-site-'));
 cpSync(siteDir, dir, { recursive: true });
 
@@ -38,7 +38,7 @@ const fetchedDigest = (page, file) => page.evaluate(async (file) => {
 }, file);
 
 // Rewrites the copy's service worker, as the build does after any change to the site.
-const rebuildWorker = () => execFileSync(python, [siteAssets, 'worker', dir, workerTemplate]);
+const rebuildWorker = () => execFileSync(python, [makeWorker, dir, workerTemplate]);
 
 // The page is up when it says so, and the core, in WebAssembly, has painted its canvases.
 async function pageWorks(page) {

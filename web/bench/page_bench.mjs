@@ -5,7 +5,8 @@
 //     painted the window, and a press is acted on at once); beside them, the first frame of a
 //     page that holds nothing but the same picture, and of one that holds one line of text, on
 //     the same server: the browser's floor;
-//   - the bytes the server sent before the first Calculate, each file counted at its gzip size
+//   - the bytes the server sent for the page before the first Calculate, each file counted at its
+//     gzip size (the simulator the service worker keeps in the background beside them)
 //     (Python's server does not compress, so each body sent is compressed here, gzip level 6,
 //     and the sizes summed), with the plain size beside;
 //   - a Calculate with its repaint, and a page paint (the applications menu to an application
@@ -145,9 +146,14 @@ async function visit(state, slowdown) {
     .map(({ name, startTime }) => ({ name, startTime })));
   await openDesign(page, 1);
   await typeDesign(page, '1000', '75');
-  const bytes = fileSizes(sent);
-  const bytesOnce = fileSizes(sent, true);
-  const files = sent.length;
+  // The simulator the service worker keeps for offline use once the window is up is fetched beside
+  // the page, not for it: it is counted on its own.
+  const background = (path) => path.startsWith('/engine/');
+  const pageSent = sent.filter((path) => !background(path));
+  const bytes = fileSizes(pageSent);
+  const bytesOnce = fileSizes(pageSent, true);
+  const kept = fileSizes(sent.filter(background), true);
+  const files = pageSent.length;
   const calculate = [];
   for (let i = 0; i < 5; ++i) calculate.push(await repaintTime(page, () => page.click('#calculate')));
   // The first showing of a page draws its glyphs, which later showings reuse: it is reported on
@@ -158,7 +164,7 @@ async function visit(state, slowdown) {
     pagePaint.push(await repaintTime(page, () => clickApplication(page, 7)));
   }
   await context.close();
-  return { title, up, marks, bytes, bytesOnce, files, calculate: median(calculate.slice(1)),
+  return { title, up, marks, bytes, bytesOnce, kept, files, calculate: median(calculate.slice(1)),
            pagePaint: median(pagePaint), firstPaint: pagePaint[0] };
 }
 
@@ -225,6 +231,8 @@ row('sent before the first Calculate, as sent (KB)', '', (r) => r.bytes.plain, (
 row('files sent before the first Calculate', '', (r) => r.files, String);
 row('the same, each file counted once, gzip (KB)', '', (r) => r.bytesOnce.gzip,
     (v) => (v / 1024).toFixed(1));
+row('the simulator, kept for offline use in the background by then, gzip (KB)', '',
+    (r) => r.kept.gzip, (v) => (v / 1024).toFixed(1));
 row('Calculate with its repaint (ms)', '≤ 5', (r) => r.calculate, ms);
 row('page paint: application 7 from its menu (ms)', '≤ 5', (r) => r.pagePaint, ms);
 row('the first showing of application 7 (ms)', '', (r) => r.firstPaint, ms);

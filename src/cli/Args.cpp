@@ -488,15 +488,17 @@ void AddSimulateCommand(CLI::App& app, CommandLine& line) {
   AddValue(*simulate, "--capacitor", "KIND",
            "C1's technology: c0g, film, x7r, x5r, electrolytic or tantalum, with its leakage "
            "(electrolytic, tantalum), its loss under DC bias (x7r, x5r), its usual tolerance "
-           "(unless --tolerance gives C) and a rated voltage a quarter above the supply; without "
-           "it C1 is ideal",
+           "(unless --tolerance gives C) and a rated voltage a quarter above the supply; ideal "
+           "for the formulas' capacitor; without it C1 is the kind its value is bought as (C0G "
+           "below 1 nF, film up to 10 uF, electrolytic above), ideal with the ideal part",
            [&args](const std::string& value) {
              const auto kind = sim::ParseCapacitor(value);
-             if (!kind) {
+             if (!kind && Lower(value) != "ideal") {
                throw UsageError("unknown capacitor '" + value +
-                                "' (c0g, film, x7r, x5r, electrolytic or tantalum)");
+                                "' (c0g, film, x7r, x5r, electrolytic, tantalum or ideal)");
              }
-             args.capacitor = *kind;
+             args.capacitor = kind;
+             args.capacitor_given = true;
            });
   AddValue(*simulate, "--vcc", "VOLTS",
            "the supply (default 9), within the part's range: NE555 4.5 to 18 V, LMC555 1.5 "

@@ -63,9 +63,11 @@ struct RenderOptions {
 // What `simulate` adds to the design options.
 struct SimulateArgs {
   sim::TimerModel model = sim::TimerModel::Bipolar;
-  bool part_given = false;                      // by --part or --model
-  std::optional<sim::CapacitorKind> capacitor;  // --capacitor; none: the ideal capacitor
-  double vcc = sim::kDefaultSupply;             // checked against the model's supply range later
+  bool part_given = false;  // by --part or --model
+  // --capacitor (given: the kind named, none for "ideal"); not given: sim::DefaultCapacitor.
+  bool capacitor_given = false;
+  std::optional<sim::CapacitorKind> capacitor;
+  double vcc = sim::kDefaultSupply;  // checked against the model's supply range later
   bool compensate = false;
   std::string plot;     // FILE.png or FILE.svg; empty for none
   std::string netlist;  // empty for none

@@ -200,7 +200,9 @@ Json FilmJson(const sim::FilmComparison& f) {
 sim::SimRequest RequestOf(const DesignState& state, const DesignRun& run,
                           const SimulateOptions& options) {
   sim::SimRequest request = sim::RequestFromDesign(state, options.args.model, options.args.vcc);
-  request.capacitor = options.args.capacitor;
+  request.capacitor = options.args.capacitor_given
+                          ? options.args.capacitor
+                          : sim::DefaultCapacitor(request.model, request.c1);
   // The reference of errors in compensation is what the inputs asked for, before any typed
   // component value changed the design.
   request.frequency = run.target.frequency;

@@ -78,6 +78,11 @@ double DefaultTolerancePercent(CapacitorKind kind) {
   return FiguresOf(kind).tolerance_percent;
 }
 
+std::optional<CapacitorKind> DefaultCapacitor(TimerModel model, double farads) {
+  if (model == TimerModel::Ideal) return std::nullopt;
+  return KindByValue(farads);
+}
+
 CapacitorKind KindByValue(double farads) {
   if (farads < 1e-9 * (1.0 - 1e-9)) return CapacitorKind::C0g;
   if (farads <= 10e-6 * (1.0 + 1e-9)) return CapacitorKind::Film;

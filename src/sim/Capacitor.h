@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "sim/Model.h"
+
 namespace t555::sim {
 
 enum class CapacitorKind { C0g, Film, X7r, X5r, Electrolytic, Tantalum };
@@ -25,6 +27,11 @@ double DefaultTolerancePercent(CapacitorKind kind);
 // The kind a value gets by default, as the parts list describes it: C0G below 1 nF, film up to
 // 10 uF, aluminium electrolytic above.
 CapacitorKind KindByValue(double farads);
+
+// What C1 is when the user names no kind: a timer part's C1 is the kind its value is bought as
+// (KindByValue); the ideal timer's is the formulas' capacitor (none), as its figures are the
+// formulas'.
+std::optional<CapacitorKind> DefaultCapacitor(TimerModel model, double farads);
 
 // The smallest standard rated voltage (6.3 to 100 V) at least a quarter above the supply.
 double RatedVoltage(double vcc);

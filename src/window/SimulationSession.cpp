@@ -21,8 +21,10 @@ namespace {
 
 constexpr const char* kSeedRefused =
     "The seed must be a whole number from 0 to 18446744073709551615.";
-// C1 as the formulas take it, with no leakage, bias or drift.
+// C1 as the formulas take it, with no leakage, bias or drift; and C1 as its value is bought
+// (sim::DefaultCapacitor), the choice the view starts with.
 constexpr const char* kIdealCapacitor = "ideal";
+constexpr const char* kCapacitorByValue = "by value";
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -48,7 +50,7 @@ std::optional<std::uint64_t> WholeOf(std::string_view text) {
 }
 
 std::vector<std::string> CapacitorNames() {
-  std::vector<std::string> names{kIdealCapacitor};
+  std::vector<std::string> names{kCapacitorByValue, kIdealCapacitor};
   for (sim::CapacitorKind kind : sim::kAllCapacitorKinds) {
     names.emplace_back(sim::CapacitorName(kind));
   }
@@ -118,7 +120,7 @@ SimulationSession::SimulationSession() {
   distribution_ = sim::DistributionName(defaults.distribution);
   seed_ = std::to_string(defaults.seed);
   accept_ = CNumber(defaults.accept_percent);
-  capacitor_ = kIdealCapacitor;
+  capacitor_ = kCapacitorByValue;
   supply_range_ = CNumber(defaults.supply_range_percent);
   coldest_ = hottest_ = CNumber(sim::kReferenceCelsius);
   footprints_ = kThroughHole;
@@ -136,7 +138,9 @@ std::optional<sim::SimRequest> SimulationSession::Request() const {
   sim::SimRequest request = *design_;
   request.model = sim::ParseModel(model_).value_or(request.model);
   request.vcc = NumberOf(supply_);
-  request.capacitor = sim::ParseCapacitor(capacitor_);
+  request.capacitor = capacitor_ == kCapacitorByValue
+                          ? sim::DefaultCapacitor(request.model, request.c1)
+                          : sim::ParseCapacitor(capacitor_);
   return request;
 }
 
@@ -235,7 +239,9 @@ SimEffects SimulationSession::Choose(SimField field, std::string_view text) {
       accept_ = text;
       return {};
     case SimField::Capacitor:
-      if (text != kIdealCapacitor && !sim::ParseCapacitor(text)) return {};
+      if (text != kIdealCapacitor && text != kCapacitorByValue && !sim::ParseCapacitor(text)) {
+        return {};
+      }
       capacitor_ = text;
       return Rerun();
     case SimField::SupplyRange:

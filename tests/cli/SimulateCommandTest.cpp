@@ -105,8 +105,8 @@ TEST(SimulateCommandTest, ThePartIsNamedInTheJsonWhicheverOptionChoseIt) {
 // The 100 s one-shot on an electrolytic: the leakage sentence on standard error and in the JSON,
 // with the capacitor's kind and rating; without --capacitor C1 is ideal.
 TEST(SimulateCommandTest, AnElectrolyticOneShotWarnsOfItsLeakage) {
-  const CliResult r =
-      RunCli(Args({"--mode", "4", "--pulse", "100", "--capacitor", "electrolytic", "--json"}));
+  // The design's 1000 uF is an electrolytic unless the user names another kind.
+  const CliResult r = RunCli(Args({"--mode", "4", "--pulse", "100", "--json"}));
   ASSERT_EQ(r.status, 0) << r.err;
   const QJsonObject sim = Json(r)["simulation"].toObject();
   EXPECT_EQ(sim["capacitor"].toString(), "electrolytic");
@@ -119,8 +119,12 @@ TEST(SimulateCommandTest, AnElectrolyticOneShotWarnsOfItsLeakage) {
   EXPECT_EQ(film["c1"].toDouble(), 10e-6);
   EXPECT_TRUE(film["met"].toBool());
   EXPECT_TRUE(film["recommendation"].toString().startsWith("Recommended: a 10 uF film capacitor"));
-  const QJsonObject ideal =
-      Json(RunCli(Args({"--mode", "4", "--pulse", "100", "--json"})))["simulation"].toObject();
+  EXPECT_EQ(
+      RunCli(Args({"--mode", "4", "--pulse", "100", "--capacitor", "electrolytic", "--json"})).out,
+      r.out);
+  const QJsonObject ideal = Json(RunCli(
+      Args({"--mode", "4", "--pulse", "100", "--capacitor", "ideal", "--json"})))["simulation"]
+                                .toObject();
   EXPECT_TRUE(ideal["capacitor"].isNull());
   EXPECT_LT(ideal["error_percent"].toObject()["pulse_length"].toDouble(),
             sim["error_percent"].toObject()["pulse_length"].toDouble() - 4.0);

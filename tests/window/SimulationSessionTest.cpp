@@ -441,8 +441,16 @@ TEST_F(SimulationSessionTest, TheOneShotSpeaksOfR1Alone) {
 
 TEST_F(SimulationSessionTest, TheCapacitorAndTheCornersReachTheRunsTheyShape) {
   Open();
-  EXPECT_EQ(session.View().capacitor.chosen, "ideal");
-  EXPECT_EQ(session.View().capacitor.names.size(), 7U);
+  // C1 starts as its value is bought: 100 nF on the bipolar part is a film capacitor.
+  EXPECT_EQ(session.View().capacitor.chosen, "by value");
+  EXPECT_EQ(session.View().capacitor.names.size(), 8U);
+  ASSERT_TRUE(session.Request());
+  EXPECT_EQ(session.Request()->capacitor, sim::CapacitorKind::Film);
+  Press(session.Choose(SimField::Model, "ideal"));
+  EXPECT_FALSE(session.Request()->capacitor) << "the ideal part takes the formulas' capacitor";
+  Press(session.Choose(SimField::Capacitor, "ideal"));
+  Press(session.Choose(SimField::Model, "bipolar"));
+  EXPECT_FALSE(session.Request()->capacitor);
   // A capacitor of another kind is another circuit: simulated again.
   const SimEffects chosen = session.Choose(SimField::Capacitor, "electrolytic");
   ASSERT_TRUE(chosen.start);

@@ -100,6 +100,7 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   cancel_button_ = new QPushButton(QStringLiteral("Cancel"), this);
   save_button_ = new QPushButton(QStringLiteral("Save parts list\u2026"), this);
   schematic_button_ = new QPushButton(QStringLiteral("Save KiCad schematic\u2026"), this);
+  film_button_ = new QPushButton(QStringLiteral("Film capacitor"), this);
   footprints_box_ = ListBox(view.footprints, this);
   footprints_box_->setToolTip(QStringLiteral("The footprints the schematic names"));
   bom_format_box_ = ListBox(view.bom_format, this);
@@ -146,12 +147,13 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
   layout->addWidget(spread_button_, 4, 0);
   layout->addWidget(cancel_button_, 4, 1);
   layout->addWidget(progress_, 4, 2);
+  layout->addWidget(film_button_, 6, 0);
   layout->addWidget(schematic_button_, 5, 0);
   layout->addWidget(footprints_box_, 5, 1);
   layout->addWidget(bom_format_box_, 5, 2);
-  layout->addWidget(built_text_, 6, 0, 1, 3);
-  layout->addWidget(result_text_, 7, 0, 1, 3);
-  layout->setRowStretch(7, 1);
+  layout->addWidget(built_text_, 7, 0, 1, 3);
+  layout->addWidget(result_text_, 8, 0, 1, 3);
+  layout->setRowStretch(8, 1);
 
   ask_path_ = [this](const QString& title, const QString& name, const QString& filter) {
     return QFileDialog::getSaveFileName(this, title, name, filter);
@@ -166,6 +168,8 @@ PartsPanel::PartsPanel(SimulationWindow& window, QWidget* parent)
           [this, &session] { window_.Forward(session.Spread()); });
   connect(cancel_button_, &QPushButton::clicked, this,
           [this, &session] { window_.Forward(session.CancelSpread()); });
+  connect(film_button_, &QPushButton::clicked, this,
+          [this, &session] { window_.Forward(session.FilmAlternative()); });
   connect(save_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSave);
   connect(schematic_button_, &QPushButton::clicked, this, &PartsPanel::AskAndSaveSchematic);
   connect(footprints_box_, &QComboBox::currentTextChanged, this,
@@ -212,6 +216,7 @@ void PartsPanel::Show(const window::SimulationView& view) {
   ShowButton(cancel_button_, view.cancel_spread);
   ShowButton(save_button_, view.save_parts);
   ShowButton(schematic_button_, view.save_schematic);
+  ShowButton(film_button_, view.film);
   ShowChoices(footprints_box_, view.footprints);
   ShowChoices(bom_format_box_, view.bom_format);
   progress_->setRange(0, static_cast<int>(view.total > 0 ? view.total : 1));

@@ -79,6 +79,7 @@ class PartsPanel : public QGroupBox {
   QPushButton* CancelButton() const { return cancel_button_; }
   QPushButton* SaveButton() const { return save_button_; }
   QPushButton* SchematicButton() const { return schematic_button_; }
+  QPushButton* FilmButton() const { return film_button_; }
   QComboBox* FootprintsBox() const { return footprints_box_; }
   QComboBox* BomFormatBox() const { return bom_format_box_; }
   QProgressBar* Progress() const { return progress_; }
@@ -123,6 +124,7 @@ class PartsPanel : public QGroupBox {
   QPushButton* cancel_button_ = nullptr;
   QPushButton* save_button_ = nullptr;
   QPushButton* schematic_button_ = nullptr;
+  QPushButton* film_button_ = nullptr;
   QComboBox* footprints_box_ = nullptr;
   QComboBox* bom_format_box_ = nullptr;
   QProgressBar* progress_ = nullptr;

@@ -14,6 +14,7 @@
 #include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
 #include "sim/Capacitor.h"
+#include "sim/FilmAlternative.h"
 #include "sim/PartsList.h"
 
 namespace t555::window {
@@ -400,8 +401,28 @@ SimEffects SimulationSession::SimulationFinished(const sim::SimResult& result) {
   return {};
 }
 
+SimEffects SimulationSession::FilmAlternative() {
+  if (!Simulable() || running_ || !shown_ || !shown_->ok()) return {};
+  const std::optional<sim::SimRequest> film = sim::FilmAlternativeFor(*Request());
+  if (!film) return {};
+  parts_text_ = sim::kCompensatingText;
+  SimRun run;
+  run.kind = SimRun::Kind::Compensation;
+  run.request = *film;
+  run.film = true;
+  return Start(std::move(run));
+}
+
 SimEffects SimulationSession::CompensationFinished(const sim::Compensation& compensation) {
   if (!running_ || running_->kind != SimRun::Kind::Compensation) return {};
+  if (running_->film) {
+    const sim::SimRequest film = running_->request;
+    running_.reset();
+    parts_text_ = !compensation.ok() ? compensation.message
+                  : shown_ ? sim::FilmRecommendation(*Request(), *shown_, film, compensation)
+                           : std::string();
+    return {};
+  }
   running_.reset();
   compensation_ = compensation;
   compensation_text_ = sim::CompensationText(compensation);
@@ -565,6 +586,11 @@ SimulationView SimulationSession::View() const {
                              " footprints"};
   view.schematic_name = design_ ? "timer555-mode" + std::to_string(design_->mode) + ".kicad_sch"
                                 : std::string("timer555.kicad_sch");
+  const std::optional<sim::SimRequest> request = Request();
+  const bool film = idle && shown_ && shown_->ok() && sim::FilmAlternativeFor(*request);
+  view.film = {film, film ? "Simulate the largest film capacitor (10 uF) with the resistor that "
+                            "meets the request, beside the electrolytic, and say which to build"
+                          : "For a one-shot whose C1 is an electrolytic"};
   view.histogram = histogram_ && spread_ && spread_->ok();
   return view;
 }

@@ -44,7 +44,10 @@ struct SimRun {
   sim::SimRequest request;
   std::optional<sim::SimResult> first;  // a compensation: the simulation of `request` at hand
   Series series = Series::E24;          // the search's series
-  sim::SpreadSettings settings;         // the spread's
+  // A compensation of the film alternative of an electrolytic one-shot (sim/FilmAlternative.h),
+  // whose finish words which of the two is recommended.
+  bool film = false;
+  sim::SpreadSettings settings;  // the spread's
 };
 
 // What an event asks of the shell beyond showing the new view.
@@ -139,6 +142,8 @@ struct SimulationView {
   // The KiCad schematic of the circuit as built, with the footprints chosen.
   SimListField footprints;
   SimButton save_schematic;
+  // The film capacitor offered for a one-shot whose C1 is an electrolytic.
+  SimButton film;
   std::string schematic_name;  // the file name a save dialog suggests
   // The plot shows the spread's histogram (else the waveform); "Show waveform" brings it back.
   bool histogram = false;
@@ -159,6 +164,8 @@ class SimulationSession {
   SimEffects Apply();
   SimEffects StandardParts();
   SimEffects ApplyStandard();
+  // The film alternative of an electrolytic one-shot: its R1 compensated, then one sentence.
+  SimEffects FilmAlternative();
   SimEffects Spread();
   SimEffects CancelSpread();
   void ShowWaveform() { histogram_ = false; }

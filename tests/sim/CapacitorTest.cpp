@@ -154,7 +154,9 @@ TEST(CapacitorTest, ElectrolyticOneShotsAreOfferedAFilmCapacitor) {
       {1.0, TimerModel::Ne555, "Either will do: a 10 uF film capacitor"},
   };
   for (const Case& c : cases) {
-    const SimRequest request = Designed(ModeMonostable, c.pulse, 0.0, TimerModel::Ne555);
+    // C1 as the tools take it unless told otherwise: the kind its value is bought as.
+    SimRequest request = Designed(ModeMonostable, c.pulse, 0.0, TimerModel::Ne555);
+    request.capacitor = DefaultCapacitor(request.model, request.c1);
     const auto film = FilmAlternativeFor(request);
     ASSERT_TRUE(film) << c.pulse;
     EXPECT_EQ(film->c1, kLargestFilm);
@@ -171,7 +173,11 @@ TEST(CapacitorTest, ElectrolyticOneShotsAreOfferedAFilmCapacitor) {
   SimRequest on_film = Designed(ModeMonostable, 100.0, 0.0, TimerModel::Ne555);
   on_film.capacitor = CapacitorKind::Film;
   EXPECT_FALSE(FilmAlternativeFor(on_film));
-  EXPECT_FALSE(FilmAlternativeFor(Designed(ModeMonostable, 1e7, 0.0, TimerModel::Tlc555)));
+  SimRequest too_long = Designed(ModeMonostable, 1e7, 0.0, TimerModel::Tlc555);
+  too_long.capacitor = CapacitorKind::Electrolytic;
+  EXPECT_FALSE(FilmAlternativeFor(too_long));
+  // The formulas' capacitor is none to replace.
+  EXPECT_FALSE(FilmAlternativeFor(Designed(ModeMonostable, 100.0, 0.0, TimerModel::Ne555)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "report/Bom.h"
 #include "report/HandOffOf.h"
 #include "report/KiCadSchematic.h"
+#include "sim/FilmAlternative.h"
 #include "sim/PartsList.h"
 #include "window/SimulationSession.h"
 
@@ -437,6 +438,33 @@ TEST_F(SimulationSessionTest, TheOneShotSpeaksOfR1Alone) {
   ASSERT_TRUE(session.Standard().has_value());
   EXPECT_FALSE(session.Standard()->r2.has_value());
   EXPECT_EQ(session.ApplyStandard().r2, 0.0);
+}
+
+TEST_F(SimulationSessionTest, AnElectrolyticOneShotIsOfferedTheFilmCapacitorInOneSentence) {
+  Open();
+  EXPECT_FALSE(session.View().film.enabled) << "an astable on film is offered nothing";
+  EXPECT_FALSE(session.FilmAlternative().start);
+  // 100 s on 1000 uF: an electrolytic, whose rated leakage outruns what R1 drives at the threshold.
+  sim::SimRequest slow = Design(ModeMonostable);
+  slow.c1 = 1e-3;
+  slow.r1 = 91e3;
+  slow.pulse_length = 100.0;
+  Open(slow);
+  ASSERT_EQ(session.Request()->capacitor, sim::CapacitorKind::Electrolytic);
+  ASSERT_TRUE(session.View().film.enabled);
+  const SimEffects film = session.FilmAlternative();
+  ASSERT_TRUE(film.start);
+  EXPECT_TRUE(film.start->film);
+  EXPECT_EQ(film.start->kind, SimRun::Kind::Compensation);
+  EXPECT_EQ(film.start->request.c1, sim::kLargestFilm);
+  EXPECT_EQ(film.start->request.capacitor, sim::CapacitorKind::Film);
+  Press(film);
+  EXPECT_EQ(session.View().parts_text.rfind("Recommended: a 10 uF film capacitor with R1 = ", 0),
+            0U)
+      << session.View().parts_text;
+  EXPECT_NE(session.View().parts_text.find("would never end it at its rated leakage."),
+            std::string::npos);
+  EXPECT_FALSE(session.Compensated()) << "the design's own compensation is not the film's";
 }
 
 TEST_F(SimulationSessionTest, TheCapacitorAndTheCornersReachTheRunsTheyShape) {

@@ -187,6 +187,10 @@ val SimPage::StandardParts() {
   return Answer(session_.StandardParts());
 }
 
+val SimPage::FilmAlternative() {
+  return Answer(session_.FilmAlternative());
+}
+
 val SimPage::Spread() {
   return Answer(session_.Spread());
 }
@@ -331,6 +335,7 @@ val SimPage::View() const {
   view.set("cancelSpread", ButtonJs(v.cancel_spread));
   view.set("saveParts", ButtonJs(v.save_parts));
   view.set("saveSchematic", ButtonJs(v.save_schematic));
+  view.set("film", ButtonJs(v.film));
   view.set("schematicName", v.schematic_name);
   view.set("partsName", v.parts_name);
   view.set("histogram", v.histogram);
@@ -424,6 +429,7 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("standardParts", &SimPage::StandardParts)
       .function("applyStandard", &SimPage::ApplyStandard)
       .function("spread", &SimPage::Spread)
+      .function("filmAlternative", &SimPage::FilmAlternative)
       .function("cancel", &SimPage::Cancel)
       .function("showWaveform", &SimPage::ShowWaveform)
       .function("close", &SimPage::Close)

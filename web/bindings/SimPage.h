@@ -37,6 +37,7 @@ class SimPage {
   emscripten::val Choose(const std::string& field, const std::string& text);
   emscripten::val Compensate();
   emscripten::val StandardParts();
+  emscripten::val FilmAlternative();
   emscripten::val Spread();
   emscripten::val Cancel();
   emscripten::val ShowWaveform();

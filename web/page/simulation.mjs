@@ -148,7 +148,8 @@ const kChoices = [['sim-model', 'model'], ['sim-supply', 'supply'], ['sim-series
 const kButtons = [['sim-compensate', 'compensate'], ['sim-apply', 'apply'],
                   ['sim-standard', 'standard'], ['sim-standard-apply', 'applyStandard'],
                   ['sim-spread', 'spread'], ['sim-spread-cancel', 'cancelSpread'],
-                  ['sim-parts-list', 'saveParts'], ['sim-kicad', 'saveSchematic']];
+                  ['sim-parts-list', 'saveParts'], ['sim-kicad', 'saveSchematic'],
+                  ['sim-film', 'film']];
 
 // A select's entries or a number field's range and step, and its text, as the module has them.
 function SetUpChoice(element, choice) {
@@ -191,6 +192,7 @@ export class SimulationView {
     $('sim-compensate').addEventListener('click', () => this.start(() => this.sim.compensate()));
     $('sim-apply').addEventListener('click', () => this.apply(this.sim.apply()));
     $('sim-standard').addEventListener('click', () => this.start(() => this.sim.standardParts()));
+    $('sim-film').addEventListener('click', () => this.start(() => this.sim.filmAlternative()));
     $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.applyStandard()));
     $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread()));
     $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));

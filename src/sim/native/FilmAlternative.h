@@ -1,24 +1,13 @@
-// The buildable choice for a one-shot whose C1 is an electrolytic: the largest film capacitor
-// (10 uF) with the resistor that meets the request, on the chosen part where its threshold current
-// allows that resistor, else on the default CMOS part; both circuits simulated and one sentence
-// that says which is recommended and why.
+// The film alternative of an electrolytic one-shot (FilmAlternative.h), both circuits simulated
+// through ngspice in a child process.
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "sim/Compensation.h"
+#include "sim/FilmAlternative.h"
 #include "sim/Run.h"
-#include "sim/Simulation.h"
 
 namespace t555::sim {
-
-// The largest film capacitor.
-inline constexpr double kLargestFilm = 10e-6;
-
-// The film circuit to offer beside `request` (its R1 from the formulas, to be compensated), or
-// none: not a one-shot, C1 no electrolytic, or no part can charge 10 uF through the resistor.
-std::optional<SimRequest> FilmAlternativeFor(const SimRequest& request);
 
 struct FilmComparison {
   RunStatus status = RunStatus::Failed;

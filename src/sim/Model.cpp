@@ -9,12 +9,6 @@
 namespace t555::sim {
 namespace {
 
-// The small-signal silicon diode of the below-50 % circuit: the widely published SPICE model of
-// the 1N4148 (IS = 2.52 nA, N = 1.752, RS = 0.568 ohm).
-constexpr double kDiodeIs = 2.52e-9;
-constexpr double kDiodeN = 1.752;
-constexpr double kDiodeRs = 0.568;
-
 // The formulas' timer: no delay, no drops, no input currents, a perfect discharge switch and an
 // ideal steering diode. The netlist keeps tiny stand-ins (picoseconds, milliohms) where the
 // simulator needs a finite value.
@@ -88,11 +82,7 @@ constexpr TimerParameters kNe555{.threshold_offset = -0.03,
                                  .trigger_limit = 0.033,
                                  .delay_spread = 0.3,
                                  .threshold_drift = 1.83e-5,
-                                 .trigger_drift = -2.91e-5,
-                                 .ideal_diode = false,
-                                 .diode_saturation_current = kDiodeIs,
-                                 .diode_emission = kDiodeN,
-                                 .diode_series_resistance = kDiodeRs};
+                                 .trigger_drift = -2.91e-5};
 
 // TLC555, CMOS.
 //  [TI] Texas Instruments SLFS043, TLC555 LinCMOS Timer, tables Electrical characteristics at
@@ -140,11 +130,7 @@ constexpr TimerParameters kTlc555{.threshold_offset = -0.019,
                                   .trigger_limit = 0.023,
                                   .delay_spread = 0.6,
                                   .threshold_drift = 7.7e-6,
-                                  .trigger_drift = -7.7e-6,
-                                  .ideal_diode = false,
-                                  .diode_saturation_current = kDiodeIs,
-                                  .diode_emission = kDiodeN,
-                                  .diode_series_resistance = kDiodeRs};
+                                  .trigger_drift = -7.7e-6};
 
 // LMC555, CMOS.
 //  [TI] Texas Instruments SNAS558, LMC555 CMOS Timer, table Electrical Characteristics.
@@ -189,11 +175,7 @@ constexpr TimerParameters kLmc555{.threshold_offset = -0.003,
                                   .trigger_limit = 0.025,
                                   .delay_spread = 0.3,
                                   .threshold_drift = 2.75e-5,
-                                  .trigger_drift = 0.0,
-                                  .ideal_diode = false,
-                                  .diode_saturation_current = kDiodeIs,
-                                  .diode_emission = kDiodeN,
-                                  .diode_series_resistance = kDiodeRs};
+                                  .trigger_drift = 0.0};
 
 // ICM7555, CMOS.
 //  [PH] Philips Semiconductors ICM7555 data sheet (General purpose CMOS timer, August 1994),
@@ -236,11 +218,7 @@ constexpr TimerParameters kIcm7555{.threshold_offset = -0.012,
                                    .trigger_limit = 0.04,
                                    .delay_spread = 0.6,
                                    .threshold_drift = 7.7e-6,
-                                   .trigger_drift = -7.7e-6,
-                                   .ideal_diode = false,
-                                   .diode_saturation_current = kDiodeIs,
-                                   .diode_emission = kDiodeN,
-                                   .diode_series_resistance = kDiodeRs};
+                                   .trigger_drift = -7.7e-6};
 
 struct ModelEntry {
   TimerModel model;

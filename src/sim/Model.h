@@ -79,11 +79,11 @@ struct TimerParameters {
   double threshold_drift = 0.0;
   double trigger_drift = 0.0;
   // The steering diode of the below-50 % circuit: ideal (no drop) or a small-signal silicon diode
-  // with these SPICE parameters.
+  // with these SPICE parameters, by default the widely published model of the 1N4148.
   bool ideal_diode = false;
-  double diode_saturation_current = 0.0;  // A
-  double diode_emission = 1.0;            // emission coefficient N
-  double diode_series_resistance = 0.0;   // ohm
+  double diode_saturation_current = 2.52e-9;  // A
+  double diode_emission = 1.752;              // emission coefficient N
+  double diode_series_resistance = 0.568;     // ohm
 };
 const TimerParameters& ParametersOf(TimerModel model);
 

@@ -205,54 +205,69 @@ RunOutcome Guarded(const RunOptions& options, Run run) {
   }
 }
 
-RunOutcome RunTransient(std::string_view netlist, double stop_time, const RunOptions& options) {
+// A run that ended with `status` before, in or after the simulator.
+RunOutcome Failed(RunStatus status, std::string_view detail, const RunOptions& options,
+                  std::string output = {}) {
   RunOutcome outcome;
-  const auto fail = [&](RunStatus status, std::string_view detail) {
-    outcome.status = status;
-    outcome.message = StatusMessage(status, options.time_limit, detail);
-    return outcome;
-  };
+  outcome.status = status;
+  outcome.message = StatusMessage(status, options.time_limit, detail);
+  outcome.output = std::move(output);
+  return outcome;
+}
+
+// The deck written as `name` in the run folder `dir`: its path, or (empty path) what is wrong
+// with the temporary folder in `problem`.
+std::string DeckIn(const RunDirectory& dir, const char* name, std::string_view deck,
+                   std::string& problem) {
+  if (dir.path().empty()) {
+    problem = FolderProblem(dir.error());
+    return {};
+  }
+  std::string path = dir.path() + "/" + name;
+  if (const int error = WriteDeck(path, deck); error != 0) {
+    problem = FolderProblem(error);
+    return {};
+  }
+  return path;
+}
+
+RunOutcome RunTransient(std::string_view netlist, double stop_time, const RunOptions& options) {
   RunDirectory dir;
-  if (dir.path().empty()) return fail(RunStatus::Failed, FolderProblem(dir.error()));
-  const std::string deck = dir.path() + "/timer555.cir";
+  std::string problem;
+  const std::string deck = DeckIn(dir, "timer555.cir", netlist, problem);
+  if (deck.empty()) return Failed(RunStatus::Failed, problem, options);
   const std::string raw = dir.path() + "/timer555.raw";
-  if (const int error = WriteDeck(deck, netlist); error != 0)
-    return fail(RunStatus::Failed, FolderProblem(error));
   ChildRun child =
       RunChild({options.program, "-b", "-r", raw, deck}, options, OutputLimitOf(netlist));
   if (child.status != RunStatus::Ok) {
-    outcome.output = std::move(child.output);
-    return fail(child.status, child.error);
+    return Failed(child.status, child.error, options, std::move(child.output));
   }
   const RawFileLimits limits = RawLimitsOf(netlist);
   std::string error;
   const std::optional<std::string> bytes = ReadWhole(raw, limits.Bytes(), error);
-  if (!bytes && error.empty() && FolderFull(dir.path()))
-    return fail(RunStatus::Failed, FolderProblem(ENOSPC));
+  if (!bytes && error.empty() && FolderFull(dir.path())) {
+    return Failed(RunStatus::Failed, FolderProblem(ENOSPC), options);
+  }
   Waveform wave;
   // A file without the vectors leaves the waveform empty.
   if (bytes) error = ReadRawFile(*bytes, limits, wave);
-  if (!error.empty()) return fail(RunStatus::Failed, error);
+  if (!error.empty()) return Failed(RunStatus::Failed, error, options);
   return FinishTransientRun(RunStatus::Ok, std::move(child.output), std::move(wave), stop_time,
                             options.time_limit);
 }
 
 RunOutcome RunControl(std::string_view deck, const RunOptions& options) {
-  RunOutcome outcome;
-  const auto fail = [&](RunStatus status, std::string_view detail) {
-    outcome.status = status;
-    outcome.message = StatusMessage(status, options.time_limit, detail);
-    return outcome;
-  };
   RunDirectory dir;
-  if (dir.path().empty()) return fail(RunStatus::Failed, FolderProblem(dir.error()));
-  const std::string path = dir.path() + "/timer555-control.cir";
-  if (const int error = WriteDeck(path, deck); error != 0)
-    return fail(RunStatus::Failed, FolderProblem(error));
+  std::string problem;
+  const std::string path = DeckIn(dir, "timer555-control.cir", deck, problem);
+  if (path.empty()) return Failed(RunStatus::Failed, problem, options);
   ChildRun child = RunChild({options.program, "-b", path}, options, OutputLimitOf(deck));
+  if (child.status != RunStatus::Ok) {
+    return Failed(child.status, child.error, options, std::move(child.output));
+  }
+  RunOutcome outcome;
   outcome.output = std::move(child.output);
   outcome.status = child.status;
-  if (child.status != RunStatus::Ok) return fail(child.status, child.error);
   return outcome;
 }
 

@@ -2,26 +2,17 @@
 
 #include <vector>
 
+#include "sim/PartsList.h"
+
 namespace t555::report {
 namespace {
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, its quotes doubled; records
-// end in CR LF.
-std::string Field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
+// RFC 4180: records end in CR LF.
 std::string Record(std::initializer_list<std::string> fields) {
   std::string line;
   for (const std::string& f : fields) {
     if (!line.empty()) line += ',';
-    line += Field(f);
+    line += sim::CsvField(f);
   }
   return line + "\r\n";
 }

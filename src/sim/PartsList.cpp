@@ -222,10 +222,8 @@ std::vector<PartsListEntry> BuildPartsList(const PartsListInput& in) {
   return list;
 }
 
-namespace {
-
 std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"') quoted += '"';
@@ -233,8 +231,6 @@ std::string CsvField(const std::string& text) {
   }
   return quoted + "\"";
 }
-
-}  // namespace
 
 std::string TimingPartsText(const SimRequest& request) {
   std::string text = "R1 = " + ResistanceText(request.r1);

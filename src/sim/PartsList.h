@@ -52,6 +52,9 @@ std::string CapacitanceText(double farads);
 std::string TimingPartsText(const SimRequest& request);
 
 std::string PartsListCsv(const std::vector<PartsListEntry>& entries);
+// One CSV field as RFC 4180 writes it: quoted, its quotes doubled, when it holds a comma, a quote
+// or a line break.
+std::string CsvField(const std::string& text);
 std::string PartsListText(const std::vector<PartsListEntry>& entries);
 
 }  // namespace t555::sim

@@ -19,7 +19,6 @@
 #include "sim/Netlist.h"
 #include "sim/Plot.h"
 #include "sim/Simulation.h"
-#include "sim/native/FilmAlternative.h"
 #include "window/SimulationSession.h"
 
 namespace t555::cli {
@@ -184,16 +183,18 @@ Json SimulationJson(const sim::SimResult& r, const std::optional<sim::Compensati
   return object;
 }
 
-Json FilmJson(const sim::FilmComparison& f) {
+// The film alternative as the session found it, beside the electrolytic's simulation.
+Json FilmJson(const window::SimulationSession& session) {
+  const sim::Compensation& film = *session.FilmCompensated();
   Json object = Json::object();
-  AddMember(object, "model", std::string(sim::ModelName(f.film_request.model)));
-  AddMember(object, "c1", f.film_request.c1);
-  AddMember(object, "r1", f.film.r1);
-  AddMember(object, "met", f.film.met);
-  AddMember(object, "pulse_length", NumberOrNull(f.film.result.simulated.pulse_length));
+  AddMember(object, "model", std::string(sim::ModelName(session.FilmRequest()->model)));
+  AddMember(object, "c1", session.FilmRequest()->c1);
+  AddMember(object, "r1", film.r1);
+  AddMember(object, "met", film.met);
+  AddMember(object, "pulse_length", NumberOrNull(film.result.simulated.pulse_length));
   AddMember(object, "electrolytic_pulse_length",
-            NumberOrNull(f.electrolytic_result.simulated.pulse_length));
-  AddMember(object, "recommendation", f.sentence);
+            NumberOrNull(session.Shown()->simulated.pulse_length));
+  AddMember(object, "recommendation", session.FilmText());
   return object;
 }
 
@@ -284,11 +285,12 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
       status != 0) {
     return status;
   }
-  std::optional<sim::FilmComparison> film;
-  if (const auto alternative = sim::FilmAlternativeFor(request)) {
-    film = sim::CompareFilmAlternative(request, *alternative, options.run);
-    if (!film->ok()) {
-      err << film->message << '\n';
+  // An electrolytic one-shot: the film alternative as the view offers it.
+  const bool film = session.View().film.enabled;
+  if (film) {
+    DriveSession(session, session.FilmAlternative(), options.run, err);
+    if (!session.FilmCompensated() || !session.FilmCompensated()->ok()) {
+      err << session.FilmText() << '\n';
       return 3;
     }
   }
@@ -310,7 +312,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
     Json doc = ReportJson(state, report);
     Json simulation = SimulationJson(result, compensation);
     AddPartsJson(simulation, parts);
-    AddMember(simulation, "film_alternative", film ? FilmJson(*film) : Json());
+    AddMember(simulation, "film_alternative", film ? FilmJson(session) : Json());
     AddMember(doc, "simulation", std::move(simulation));
     out << JsonText(doc);
     return 0;
@@ -320,7 +322,7 @@ int RunSimulateCommand(const SimulateOptions& options, std::ostream& out, std::o
   out << "\n" << SimulationText(result);
   if (compensation) out << CompensationReport(*compensation);
   out << PartsText(parts);
-  if (film) out << film->sentence << "\n";
+  if (film) out << session.FilmText() << "\n";
   return 0;
 }
 

@@ -166,6 +166,9 @@ void SimulationSession::Forget() {
   compensation_.reset();
   standard_.reset();
   spread_.reset();
+  film_.reset();
+  film_request_.reset();
+  film_text_.clear();
   done_ = total_ = 0;
   histogram_ = false;
   status_ = design_ ? "" : sim::kNoDesignText;
@@ -416,11 +419,15 @@ SimEffects SimulationSession::FilmAlternative() {
 SimEffects SimulationSession::CompensationFinished(const sim::Compensation& compensation) {
   if (!running_ || running_->kind != SimRun::Kind::Compensation) return {};
   if (running_->film) {
-    const sim::SimRequest film = running_->request;
+    sim::SimRequest film = running_->request;
     running_.reset();
-    parts_text_ = !compensation.ok() ? compensation.message
-                  : shown_ ? sim::FilmRecommendation(*Request(), *shown_, film, compensation)
-                           : std::string();
+    film_ = compensation;
+    film_text_ = !compensation.ok() ? compensation.message
+                 : shown_ ? sim::FilmRecommendation(*Request(), *shown_, film, compensation)
+                          : std::string();
+    if (compensation.ok()) film.r1 = compensation.r1;
+    film_request_ = film;
+    parts_text_ = film_text_;
     return {};
   }
   running_.reset();

@@ -203,6 +203,10 @@ class SimulationSession {
   const std::optional<sim::Compensation>& Compensated() const { return compensation_; }
   const std::optional<sim::StandardParts>& Standard() const { return standard_; }
   const std::optional<sim::SpreadResult>& SpreadOutcome() const { return spread_; }
+  // The film alternative's compensation, its circuit (R1 compensated) and its sentence.
+  const std::optional<sim::Compensation>& FilmCompensated() const { return film_; }
+  const std::optional<sim::SimRequest>& FilmRequest() const { return film_request_; }
+  const std::string& FilmText() const { return film_text_; }
   // The supply the plot's scale takes before a result: the one chosen, or the default while the
   // field holds no number.
   double PlotSupply() const;
@@ -244,6 +248,9 @@ class SimulationSession {
   std::optional<sim::Compensation> compensation_;
   std::optional<sim::StandardParts> standard_;
   std::optional<sim::SpreadResult> spread_;
+  std::optional<sim::Compensation> film_;
+  std::optional<sim::SimRequest> film_request_;
+  std::string film_text_;
   std::size_t done_ = 0;
   std::size_t total_ = 0;
   bool histogram_ = false;

@@ -30,7 +30,8 @@ TEST(CapacitorTest, RatingsLeakageAndBiasFollowTheKind) {
   EXPECT_FALSE(LeakageResistance(CapacitorKind::X7r, 1e-6, 9.0, 1.0));
   EXPECT_NEAR(*LeakageResistance(CapacitorKind::Electrolytic, 1000e-6, 9.0, 1.0), 16.0 / 160e-6,
               1e-6);
-  // An X7R loses a fifth at its rated voltage, so at half of 9 V on a 16 V part 5.6 %.
+  // An X7R loses a fifth of its capacitance at its rated voltage, so a 16 V capacitor working at
+  // half of 9 V loses 5.6 %.
   EXPECT_NEAR(WorkingCapacitance(CapacitorKind::X7r, 1e-6, 9.0) / 1e-6, 1.0 - 0.2 * 4.5 / 16.0,
               1e-12);
   EXPECT_EQ(WorkingCapacitance(CapacitorKind::C0g, 1e-9, 9.0), 1e-9);

@@ -502,6 +502,57 @@ describe('any screen', () => {
     await wide.context().close();
   });
 
+  // The content area's device pixels, as base64 RGBA, with the canvas's size and its box.
+  const contentPixels = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('content');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    copy.drawImage(canvas, 0, 0);
+    const bytes = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height,
+             shown: canvas.getBoundingClientRect().width, rgba: btoa(text) };
+  });
+
+  test('a pinch zoom paints the window for the device pixels it is shown at, up to 4 a CSS ' +
+       'pixel', async () => {
+    const page = await open(phone);
+    await calculated(page);
+    const cdp = await page.context().newCDPSession(page);
+    // Waits until the content area is painted at `ratio` device pixels per CSS pixel.
+    const pinched = async (zoom, ratio) => {
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: zoom });
+      await page.waitForFunction(([z, r]) => {
+        const canvas = document.getElementById('content');
+        return visualViewport.scale === z &&
+               canvas.width === Math.round(canvas.getBoundingClientRect().width * r);
+      }, [zoom, ratio]);
+      return contentPixels(page);
+    };
+    const zoomed = await pinched(2, 4);
+    // The same drawing as a screen of 4 device pixels to the CSS pixel paints unzoomed.
+    const dense = await open({ ...phone, deviceScaleFactor: 4 });
+    await calculated(dense);
+    const reference = await contentPixels(dense);
+    await dense.context().close();
+    assert.deepEqual([zoomed.width, zoomed.height], [reference.width, reference.height]);
+    const a = Buffer.from(zoomed.rgba, 'base64');
+    const b = Buffer.from(reference.rgba, 'base64');
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) if (a.readUInt32LE(i) !== b.readUInt32LE(i)) ++differing;
+    assert.equal(differing, 0, 'pixels of the zoomed content area unlike the denser screen\'s');
+    const values = await page.evaluate(() => window.timer555Page.pageText().values);
+    assert.ok(values.includes('C1 100nF'), values);
+    // Bounded however far the fingers go, and back to the screen's own once zoomed out.
+    await pinched(5, 4);
+    await pinched(1, 2);
+    assertCrisp(await layout(page));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   test('a change of zoom after load paints the window again at the new resolution', async () => {
     const page = await open({ viewport: { width: 1600, height: 1000 } });
     await calculated(page);

@@ -219,14 +219,29 @@ export function DeviceRatio() {
   return Math.max(1, window.devicePixelRatio || 1);
 }
 
-export function Ratios() {
-  const device = DeviceRatio();
-  const scales = self.timer555Scales ?? { content: 1, panel: 1, bar: 1 };
-  return [scales.content, scales.panel, scales.bar].map((scale) => Math.max(1, device * scale));
+// A pinch zoom paints the images for the device pixels they are shown at, in half steps (each
+// step one repaint while the fingers move), up to kMostZoomedRatio device pixels per CSS pixel;
+// and never beyond kMostRatio device pixels per window pixel, so that no canvas of the window
+// (650 x 350 window pixels) holds more than 5200 x 2800 device pixels.
+const kMostZoomedRatio = 4;
+const kMostRatio = 8;
+
+function ZoomedRatio(device, zoom) {
+  if (!(zoom > 1)) return device;
+  return Math.max(device, Math.min(kMostZoomedRatio, Math.ceil(device * zoom * 2) / 2));
 }
 
-// Paints the window again whenever its ratios change: a zoom, a move to another screen, a turn of
-// the phone. `repaint(ratios)` hands the new ratios to the module and shows its images.
+export function Ratios() {
+  const device = DeviceRatio();
+  const zoomed = ZoomedRatio(device, self.visualViewport?.scale ?? 1);
+  const scales = self.timer555Scales ?? { content: 1, panel: 1, bar: 1 };
+  return [scales.content, scales.panel, scales.bar].map((scale) =>
+    Math.max(1, device * scale, Math.min(kMostRatio, zoomed * scale)));
+}
+
+// Paints the window again whenever its ratios change: a zoom, a pinch zoom, a move to another
+// screen, a turn of the phone. `repaint(ratios)` hands the new ratios to the module and shows its
+// images.
 export function WatchResolution(shell, ratios, repaint) {
   let shown = ratios;
   const check = () => {
@@ -242,8 +257,10 @@ export function WatchResolution(shell, ratios, repaint) {
   addEventListener('timer555-scales', check);
   // The scales may have changed since the module's canvases were made (the bar's words known).
   check();
-  // A zoom also resizes the page; some changes of the device's ratio come only as a resize.
+  // A zoom also resizes the page; some changes of the device's ratio come only as a resize; a
+  // pinch zoom resizes the visual viewport only.
   addEventListener('resize', check);
+  self.visualViewport?.addEventListener('resize', check);
 }
 
 // Calls `changed` after every change of the screen's device pixel ratio: a zoom, a move to

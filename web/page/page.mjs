@@ -475,6 +475,7 @@ async function Start() {
     textBoxes: (name) => shell.page.textBoxes(name),
     size: (name) => shell.page.size(name),
     view: () => shell.page.view(),
+    pageText: () => shell.page.pageText(),
     hitRect: (part) => shell.page.hitRect(part),
     menuPoint: (kind, n) => shell.page.menuPoint(kind, n),
     // The Simulation view: what it shows, in texts and numbers; and the tests' own fault, a

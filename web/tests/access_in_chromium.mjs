@@ -389,6 +389,170 @@ describe('any screen', () => {
     await page.context().close();
   });
 
+  // The phone of the README's picture: its texts under the window, read at their own size.
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, hasTouch: true,
+                  isMobile: true };
+
+  // The page's texts as shown: each text element's box on the screen and its size in CSS pixels
+  // there, and the boxes of the window's last group, of the footer and of the table's box; read
+  // in the frame after the next, once the window has taken the texts' new height.
+  const shownText = (page) => page.evaluate(async () => {
+    for (let i = 0; i < 2; ++i) await new Promise((done) => requestAnimationFrame(done));
+    const box = (element) => element.getBoundingClientRect().toJSON();
+    const texts = [...document.querySelectorAll('#page-text :is(h2, p, th, td)')]
+      .filter((element) => element.textContent.trim() !== '')
+      .map((element) => {
+        const r = box(element);
+        return { id: element.id, text: element.textContent, ...r,
+                 size: parseFloat(getComputedStyle(element).fontSize) *
+                       (r.height / element.offsetHeight) };
+      });
+    const groups = ['gb1', 'gb2', 'gb3'].map((id) => document.getElementById(id))
+      .filter((group) => !group.hidden);
+    const last = groups.at(-1) ?? document.getElementById('content');
+    return { texts, lastGroup: box(last),
+             footer: box(document.querySelector('footer')),
+             tableBox: box(document.querySelector('.table-box')),
+             all: box(document.getElementById('page-text')),
+             pageWidth: document.documentElement.scrollWidth };
+  });
+
+  // Every text shown whole, inside the screen's width, at 14 CSS pixels or more, between the
+  // window's images and the footer; gives the texts shown by id (or by text when without one).
+  function assertReadable(shown, what) {
+    const visible = shown.texts.filter((t) => t.width > 1 && t.height > 1);
+    assert.ok(visible.length > 0, `${what}: no text shown`);
+    for (const t of visible) {
+      assert.ok(t.size >= 14 && t.left >= 0 && t.right <= 390 + 0.5 &&
+                t.top >= shown.lastGroup.bottom && t.bottom <= shown.footer.top,
+                `${what}: ${JSON.stringify(t)}, the last group ${JSON.stringify(shown.lastGroup)}`);
+    }
+    assert.ok(shown.pageWidth <= 390, `${what}: the page is ${shown.pageWidth} px wide`);
+    return new Map(visible.map((t) => [t.id || t.text, t.text]));
+  }
+
+  test('at 390 x 844 the page\'s texts are shown under the window at 14 CSS pixels or more',
+       async () => {
+    const page = await open(phone);
+    await calculated(page);
+    const session = () => page.evaluate(() => window.timer555Page.pageText());
+    let shown = assertReadable(await shownText(page), 'the design');
+    // The values as the session gives them, in place of the schematic's line, which they repeat.
+    const calculatedText = await session();
+    assert.equal(shown.get('page-values'), calculatedText.values);
+    assert.ok(shown.get('page-values').includes('R1 7.214K'), shown.get('page-values'));
+    assert.equal(shown.get('page-heading'), 'Astable, Duty Cycle > 50%');
+    assert.deepEqual(calculatedText.lines,
+                     ['Schematic: Timer 555, R1 7.214K, R2 3.607K, C1 100nF']);
+    assert.ok(!shown.has(calculatedText.lines[0]), JSON.stringify([...shown]));
+    // A step of C1 by a finger: shown, and written once into the live region.
+    await page.evaluate(() => {
+      window.valueWrites = 0;
+      new MutationObserver((records) => (window.valueWrites += records.length))
+        .observe(document.getElementById('page-values'),
+                 { childList: true, characterData: true, subtree: true });
+    });
+    await page.tap('#arrow-up');
+    await page.waitForFunction(() =>
+      document.querySelector('#page-values').textContent.includes('C1 120nF'));
+    shown = assertReadable(await shownText(page), 'the design after a step');
+    assert.equal(shown.get('page-values'), (await session()).values);
+    assert.equal(await page.evaluate(() => window.valueWrites), 1);
+    const { smallest, where } = await smallestText(page);
+    assert.ok(smallest >= 12, `"${where}" at ${smallest} px`);
+    const arrows = await layout(page);
+    for (const arrow of [arrows.up, arrows.down]) {
+      assert.ok(arrow.width >= 44 && arrow.height >= 44, JSON.stringify(arrow));
+    }
+    assert.deepEqual(await violations(page), [], 'the design on the phone');
+
+    await openApplication(page, 7);
+    shown = assertReadable(await shownText(page), 'application 7');
+    assert.equal(shown.get('page-heading'), 'Long interval timer');
+    assert.ok([...shown.values()].some((t) => t.includes('Can cascade counter/dividers')),
+              JSON.stringify([...shown]));
+    assert.deepEqual(await violations(page), [], 'an application on the phone');
+
+    await openMenu(page, 'Data');
+    await choose(page, 'Typical Timer specifications');
+    const table = await shownText(page);
+    shown = assertReadable(table, 'the specifications');
+    // Every cell the session gives is shown.
+    const cells = await page.evaluate(() =>
+      window.timer555Page.pageText().table.flat().filter((cell) => cell.trim() !== '').length);
+    assert.ok(cells >= 50, `${cells} cells`);
+    assert.equal(table.texts.filter((t) => t.width > 1 && t.id === '').length, cells);
+    assert.ok(shown.has('Threshhold current') && shown.has('MHz'), JSON.stringify([...shown]));
+    assert.ok(table.tableBox.right <= 390, JSON.stringify(table.tableBox));
+    assert.deepEqual(await violations(page), [], 'a data page on the phone');
+
+    await openMenu(page, 'Help');
+    shown = assertReadable(await shownText(page), 'help');
+    assert.ok([...shown.values()].some((t) => t.includes('Click on calculate')));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+
+    // On a wide screen the texts stay for screen readers only: the window as it was.
+    const wide = await open({ viewport: { width: 900, height: 600 } });
+    await calculated(wide);
+    const hidden = await shownText(wide);
+    assert.ok(hidden.texts.length >= 3 && hidden.all.width <= 1 && hidden.all.height <= 1,
+              JSON.stringify(hidden));
+    assert.equal(await wide.evaluate(() => document.getElementById('stage').offsetHeight), 350);
+    await wide.context().close();
+  });
+
+  // The content area's device pixels, as base64 RGBA, with the canvas's size and its box.
+  const contentPixels = (page) => page.evaluate(() => {
+    const canvas = document.getElementById('content');
+    const copy = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+    copy.drawImage(canvas, 0, 0);
+    const bytes = copy.getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height,
+             shown: canvas.getBoundingClientRect().width, rgba: btoa(text) };
+  });
+
+  test('a pinch zoom paints the window for the device pixels it is shown at, up to 4 a CSS ' +
+       'pixel', async () => {
+    const page = await open(phone);
+    await calculated(page);
+    const cdp = await page.context().newCDPSession(page);
+    // Waits until the content area is painted at `ratio` device pixels per CSS pixel.
+    const pinched = async (zoom, ratio) => {
+      await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: zoom });
+      await page.waitForFunction(([z, r]) => {
+        const canvas = document.getElementById('content');
+        return visualViewport.scale === z &&
+               canvas.width === Math.round(canvas.getBoundingClientRect().width * r);
+      }, [zoom, ratio]);
+      return contentPixels(page);
+    };
+    const zoomed = await pinched(2, 4);
+    // The same drawing as a screen of 4 device pixels to the CSS pixel paints unzoomed.
+    const dense = await open({ ...phone, deviceScaleFactor: 4 });
+    await calculated(dense);
+    const reference = await contentPixels(dense);
+    await dense.context().close();
+    assert.deepEqual([zoomed.width, zoomed.height], [reference.width, reference.height]);
+    const a = Buffer.from(zoomed.rgba, 'base64');
+    const b = Buffer.from(reference.rgba, 'base64');
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) if (a.readUInt32LE(i) !== b.readUInt32LE(i)) ++differing;
+    assert.equal(differing, 0, 'pixels of the zoomed content area unlike the denser screen\'s');
+    const values = await page.evaluate(() => window.timer555Page.pageText().values);
+    assert.ok(values.includes('C1 100nF'), values);
+    // Bounded however far the fingers go, and back to the screen's own once zoomed out.
+    await pinched(5, 4);
+    await pinched(1, 2);
+    assertCrisp(await layout(page));
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
   test('a change of zoom after load paints the window again at the new resolution', async () => {
     const page = await open({ viewport: { width: 1600, height: 1000 } });
     await calculated(page);

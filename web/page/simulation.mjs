@@ -130,6 +130,8 @@ export class Simulator {
 // again by the next save. `write(job)` resolves to { text } or { error }, or rejects with the
 // reason it could not be loaded.
 const kHandOff = new URL('./handoff/handoff.mjs', import.meta.url);
+// How long the module may take to arrive and start; a save then says it did not.
+const kHandOffLimit = 30000;
 const HandOffNotLoaded = (name) => (navigator.onLine === false
   ? 'the network cannot be reached and it has not been kept for use offline yet'
   : `${name} did not load`);
@@ -147,12 +149,14 @@ export class HandOffWriter {
       })).default;
       let failed;
       const failure = new Promise((resolve, reject) => (failed = reject));
+      const late = new Error(`handoff.wasm did not arrive within ${kHandOffLimit / 1000} s`);
+      const limit = setTimeout(() => failed(late), kHandOffLimit);
       const module = await Promise.race([create({
         locateFile: (name) => new URL(name, kHandOff).href,
         onAbort: () => failed(new Error(HandOffNotLoaded('handoff.wasm'))),
-      }), failure]).catch(() => {
-        throw new Error(HandOffNotLoaded('handoff.wasm'));
-      });
+      }), failure]).catch((error) => {
+        throw error === late ? late : new Error(HandOffNotLoaded('handoff.wasm'));
+      }).finally(() => clearTimeout(limit));
       this.ready = true;
       return module;
     })().catch((error) => {

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 build=build/fuzz
-targets=(fuzz_values fuzz_circuit fuzz_design fuzz_batch fuzz_simout fuzz_link)
+targets=(fuzz_values fuzz_circuit fuzz_design fuzz_batch fuzz_simout fuzz_link fuzz_handoff)
 
 ./scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

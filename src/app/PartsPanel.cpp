@@ -18,6 +18,7 @@
 #include "app/SimulationWindow.h"
 #include "core/FileWrite.h"
 #include "render/ImageCanvas.h"
+#include "report/HandOffText.h"
 #include "sim/Histogram.h"
 #include "sim/SimulationTexts.h"
 
@@ -45,6 +46,12 @@ QComboBox* ListBox(const window::SimListField& field, QWidget* parent) {
 void ShowButton(QPushButton* button, const window::SimButton& view) {
   button->setEnabled(view.enabled);
   button->setToolTip(Text(view.tooltip));
+}
+
+// The file the session's job asks for; none when it refused (the parts text says why).
+std::optional<std::string> TextOf(const std::optional<report::HandOffJob>& job) {
+  if (!job) return std::nullopt;
+  return report::HandOffText(*job);
 }
 
 }  // namespace
@@ -229,7 +236,7 @@ void PartsPanel::Show(const window::SimulationView& view) {
 bool PartsPanel::SavePartsList(const QString& path) {
   window::SimulationSession& session = window_.Session();
   return Write(
-      path, session.PartsListCsv(),
+      path, TextOf(session.PartsListJob()),
       [&](const std::string& why) {
         return "The parts list could not be written to " + path.toStdString() + ": " + why + ".";
       },
@@ -239,7 +246,7 @@ bool PartsPanel::SavePartsList(const QString& path) {
 bool PartsPanel::SaveSchematic(const QString& path) {
   window::SimulationSession& session = window_.Session();
   return Write(
-      path, session.KiCadSchematicText(),
+      path, TextOf(session.SchematicJob()),
       [&](const std::string& why) { return session.SchematicNotSaved(path.toStdString(), why); },
       [&] { session.SchematicSaved(path.toStdString()); });
 }

@@ -1,7 +1,5 @@
 #include "report/BoardParts.h"
 
-#include <cmath>
-
 #include "core/Timing.h"
 #include "report/Footprints.h"
 
@@ -16,10 +14,6 @@ std::string Compact(std::string text, std::string_view unit) {
     if (c == 'K') c = 'k';
   }
   return text;
-}
-
-bool Usable(double value) {
-  return std::isfinite(value) && value > 0.0;
 }
 
 const sim::PartsListEntry* EntryOf(const HandOffInput& in, const std::string& designator) {
@@ -46,23 +40,6 @@ std::string DescriptionOf(const HandOffInput& in, const std::string& designator)
 }
 
 }  // namespace
-
-std::optional<FootprintStyle> ParseFootprintStyle(std::string_view text) {
-  if (text == "tht") return FootprintStyle::ThroughHole;
-  if (text == "smd") return FootprintStyle::SurfaceMount;
-  return std::nullopt;
-}
-
-std::string CheckHandOffInput(const HandOffInput& in) {
-  if (in.mode < 1 || in.mode > 4) return "the circuit needs a design mode from 1 to 4";
-  if (in.timer_kind != 0 && in.timer_kind != 2 && in.timer_kind != 3) {
-    return "the timer must be a 555 or half A or B of a 556";
-  }
-  if (!Usable(in.r1) || (in.mode != ModeMonostable && !Usable(in.r2)) || !Usable(in.c1)) {
-    return "the circuit needs positive, finite values of R1, R2 and C1";
-  }
-  return {};
-}
 
 std::string KiCadResistance(double ohms) {
   return Compact(sim::ResistanceText(ohms), "");

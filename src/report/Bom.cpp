@@ -51,13 +51,6 @@ std::string WithoutLibrary(const std::string& footprint) {
 
 }  // namespace
 
-std::optional<BomFormat> ParseBomFormat(std::string_view text) {
-  if (text == "parts") return BomFormat::Parts;
-  if (text == "kicad") return BomFormat::KiCad;
-  if (text == "jlcpcb") return BomFormat::Jlcpcb;
-  return std::nullopt;
-}
-
 std::string KiCadBomCsv(const HandOffInput& input) {
   const std::vector<BoardPart> parts = BoardPartsOf(input);
   std::string csv = Record({"Reference", "Value", "Footprint", "Qty", "Description"});

@@ -3,18 +3,11 @@
 // board-house forms as RFC 4180 CSV.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "report/BoardParts.h"
 
 namespace t555::report {
-
-enum class BomFormat { Parts, KiCad, Jlcpcb };
-
-// "parts", "kicad" or "jlcpcb".
-std::optional<BomFormat> ParseBomFormat(std::string_view text);
 
 // Reference, Value, Footprint, Qty, Description: one row per value and footprint.
 std::string KiCadBomCsv(const HandOffInput& input);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "report/BoardParts.h"
+#include "report/HandOffInput.h"
 #include "sim/Request.h"
 
 namespace t555::report {

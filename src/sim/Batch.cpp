@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <sstream>
 #include <thread>
 #include <utility>
 
 #include "core/CNumber.h"
+#include "core/Lines.h"
 #include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "sim/Netlist.h"
@@ -35,12 +35,12 @@ constexpr double kStartFraction = 0.32;
 // The design's deck without its analysis, its measurements and its end line: the circuit the
 // control block runs.
 std::string CircuitOf(const SimRequest& base) {
-  std::istringstream lines(BuildNetlist(base));
+  const std::string deck = BuildNetlist(base);
   std::string circuit;
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string_view line : LinesOf(deck)) {
     if (StartsWith(line, ".tran") || StartsWith(line, ".meas") || line == ".end") continue;
-    circuit += line + "\n";
+    circuit += line;
+    circuit += '\n';
   }
   if (base.mode != ModeMonostable) {
     circuit += "* each run starts with C1 just below Vcc / 3\n.ic v(cap)=" +
@@ -136,16 +136,17 @@ RunFigures FiguresOf(int mode, std::string_view rest) {
 // found no edges (a run without figures, not a failure).
 std::string ErrorIn(std::string_view output) {
   static const char* const kQuiet[] = {"measure", "no such variable", "checkvalid", "failed!"};
-  std::istringstream lines{std::string(output)};
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("rror") == std::string::npos && line.find("Fatal") == std::string::npos) continue;
+  for (const std::string_view line : LinesOf(output)) {
+    if (line.find("rror") == std::string_view::npos &&
+        line.find("Fatal") == std::string_view::npos) {
+      continue;
+    }
     const bool quiet = std::any_of(std::begin(kQuiet), std::end(kQuiet), [&](const char* q) {
-      return line.find(q) != std::string::npos;
+      return line.find(q) != std::string_view::npos;
     });
     if (quiet) continue;
     const auto first = line.find_first_not_of(" \t");
-    return first == std::string::npos ? line : line.substr(first);
+    return std::string(first == std::string_view::npos ? line : line.substr(first));
   }
   return "ngspice stopped before the last run";
 }

@@ -1,7 +1,8 @@
 #include "sim/Steps.h"
 
-#include <sstream>
 #include <utility>
+
+#include "core/Lines.h"
 
 namespace t555::sim {
 namespace {
@@ -9,15 +10,13 @@ namespace {
 // The first line of ngspice's output that reports an error, or empty.
 std::string ErrorLine(const std::string& output) {
   static const char* const kMarks[] = {"Timestep too small", "aborted", "Error", "error:", "Fatal"};
-  std::istringstream lines(output);
-  std::string line;
-  while (std::getline(lines, line)) {
+  for (const std::string_view line : LinesOf(output)) {
     for (const char* mark : kMarks) {
-      if (line.find(mark) == std::string::npos) continue;
+      if (line.find(mark) == std::string_view::npos) continue;
       // Messages about .meas lines are notes, not failures of the run.
-      if (line.find(".measure") != std::string::npos) continue;
+      if (line.find(".measure") != std::string_view::npos) continue;
       const auto first = line.find_first_not_of(" \t");
-      return first == std::string::npos ? line : line.substr(first);
+      return std::string(first == std::string_view::npos ? line : line.substr(first));
     }
   }
   return {};

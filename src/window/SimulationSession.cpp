@@ -10,9 +10,7 @@
 #include "core/NumberChars.h"
 #include "core/Timing.h"
 #include "draw/Design.h"
-#include "report/Bom.h"
 #include "report/HandOffOf.h"
-#include "report/KiCadSchematic.h"
 #include "sim/Capacitor.h"
 #include "sim/FilmAlternative.h"
 #include "sim/PartsList.h"
@@ -489,8 +487,8 @@ std::optional<report::HandOffInput> SimulationSession::HandOff() {
                            RequestWords(built) + report::SimulatedNote(built));
 }
 
-std::optional<std::string> SimulationSession::PartsListCsv() {
-  const std::optional<report::HandOffInput> input = HandOff();
+std::optional<report::HandOffJob> SimulationSession::PartsListJob() {
+  std::optional<report::HandOffInput> input = HandOff();
   if (!input) return std::nullopt;
   const report::BomFormat format = BomChoiceOf(bom_format_).format;
   if (format != report::BomFormat::Parts) {
@@ -499,7 +497,7 @@ std::optional<std::string> SimulationSession::PartsListCsv() {
       return std::nullopt;
     }
   }
-  return report::BomCsv(format, *input);
+  return report::HandOffJob{false, format, std::move(*input)};
 }
 
 void SimulationSession::PartsListSaved(const std::string& path) {
@@ -509,14 +507,22 @@ void SimulationSession::PartsListSaved(const std::string& path) {
                     : std::string(choice.name) + " saved to " + path + ".";
 }
 
-std::optional<std::string> SimulationSession::KiCadSchematicText() {
-  const std::optional<report::HandOffInput> input = HandOff();
+std::optional<report::HandOffJob> SimulationSession::SchematicJob() {
+  std::optional<report::HandOffInput> input = HandOff();
   if (!input) return std::nullopt;
   if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
     parts_text_ = std::move(why);
     return std::nullopt;
   }
-  return report::KiCadSchematic(*input);
+  return report::HandOffJob{true, report::BomFormat::Parts, std::move(*input)};
+}
+
+void SimulationSession::HandOffUnavailable(const std::string& why) {
+  parts_text_ = "The KiCad and BOM writer could not be loaded: " + why + ".";
+}
+
+void SimulationSession::HandOffRefused(const std::string& sentence) {
+  parts_text_ = sentence;
 }
 
 void SimulationSession::SchematicSaved(const std::string& path) {

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "core/StandardValues.h"
-#include "report/BoardParts.h"
+#include "report/HandOffInput.h"
 #include "sim/Compensation.h"
 #include "sim/Request.h"
 #include "sim/Simulation.h"
@@ -179,14 +179,19 @@ class SimulationSession {
   SimEffects SpreadFinished(const sim::SpreadResult& spread);
   void SpreadProgress(std::size_t done, std::size_t total);
 
-  // The parts list (or the BOM chosen) of the circuit as built, as CSV; none (and the reason in
-  // the parts text) when the tolerances are refused or there is no design.
-  std::optional<std::string> PartsListCsv();
+  // What "Save parts list" writes: the parts list (or the BOM chosen) of the circuit as built;
+  // none (and the reason in the parts text) when the tolerances are refused or there is no
+  // design. The shell has report::HandOffText write it.
+  std::optional<report::HandOffJob> PartsListJob();
   // The shell has written the list (or the BOM) to `path`.
   void PartsListSaved(const std::string& path);
   // The KiCad schematic of the circuit as built with the footprints chosen; none (and the reason
   // in the parts text) as for the parts list.
-  std::optional<std::string> KiCadSchematicText();
+  std::optional<report::HandOffJob> SchematicJob();
+  // The shell's writer of the hand-off files could not be loaded (`why`), or refused the job
+  // (`sentence`, its own): the parts text says so.
+  void HandOffUnavailable(const std::string& why);
+  void HandOffRefused(const std::string& sentence);
   // The shell has written the schematic to `path`, or could not (`why`): the failure's sentence,
   // which the parts text shows too.
   void SchematicSaved(const std::string& path);

@@ -11,6 +11,7 @@
 #include "core/Timing.h"
 #include "report/Bom.h"
 #include "report/HandOffOf.h"
+#include "report/HandOffText.h"
 #include "report/KiCadSchematic.h"
 #include "sim/FilmAlternative.h"
 #include "sim/PartsList.h"
@@ -33,6 +34,12 @@ sim::SimRequest Design(int mode = ModeAstableBelow50) {
   request.duty_cycle = ideal.duty_cycle.value_or(0.0);
   request.pulse_length = ideal.pulse_length.value_or(0.0);
   return request;
+}
+
+// The file a save writes, as a shell has the writers write the session's job.
+std::optional<std::string> TextOf(const std::optional<report::HandOffJob>& job) {
+  if (!job) return std::nullopt;
+  return report::HandOffText(*job);
 }
 
 // The runs the session asked for, answered in order as a shell would, and what each started from.
@@ -139,7 +146,7 @@ TEST_F(SimulationSessionTest, TheViewOffersTheChoicesWithTheCommandLinesDefaults
   EXPECT_EQ(view.bom_format.names,
             (std::vector<std::string>{"Parts list", "KiCad BOM", "JLCPCB BOM"}));
   EXPECT_EQ(view.bom_format.chosen, "Parts list");
-  EXPECT_FALSE(session.KiCadSchematicText().has_value());
+  EXPECT_FALSE(session.SchematicJob().has_value());
   for (const SimButton& button :
        {view.compensate, view.standard, view.spread, view.save_parts, view.save_schematic}) {
     EXPECT_FALSE(button.enabled);
@@ -272,7 +279,7 @@ TEST_F(SimulationSessionTest, SpreadAndPartsListTakeTheCircuitAsBuiltAndTheViewN
   EXPECT_EQ(spread.settings.seed, 7u);
   EXPECT_EQ(spread.settings.distribution, sim::Distribution::Normal);
   EXPECT_EQ(spread.settings.accept_percent, 2.5);
-  const std::optional<std::string> csv = session.PartsListCsv();
+  const std::optional<std::string> csv = TextOf(session.PartsListJob());
   ASSERT_TRUE(csv.has_value());
   EXPECT_NE(csv->find("R1," + sim::ResistanceText(r1) + ",5 %,"), std::string::npos) << *csv;
   const SimEffects standard = session.ApplyStandard();
@@ -316,7 +323,7 @@ TEST_F(SimulationSessionTest, TheKiCadSchematicAndTheBomsAreTheWritersOfTheCircu
     EXPECT_NE(view.save_schematic.tooltip.find(c.tooltip_words), std::string::npos)
         << view.save_schematic.tooltip;
     EXPECT_EQ(view.schematic_name, "timer555-mode3.kicad_sch");
-    const std::optional<std::string> text = session.KiCadSchematicText();
+    const std::optional<std::string> text = TextOf(session.SchematicJob());
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(*text,
               report::KiCadSchematic(report::HandOffOf(built, 0, 5.0, 10.0, c.style, request)))
@@ -350,7 +357,7 @@ TEST_F(SimulationSessionTest, TheKiCadSchematicAndTheBomsAreTheWritersOfTheCircu
     EXPECT_EQ(view.bom_format.chosen,
               f.format == report::BomFormat::Parts ? "Parts list" : f.choice);
     EXPECT_EQ(view.parts_name, f.file);
-    const std::optional<std::string> csv = session.PartsListCsv();
+    const std::optional<std::string> csv = TextOf(session.PartsListJob());
     ASSERT_TRUE(csv.has_value());
     EXPECT_EQ(csv->rfind(f.header, 0), 0u) << *csv;
     EXPECT_EQ(*csv, report::BomCsv(
@@ -359,6 +366,9 @@ TEST_F(SimulationSessionTest, TheKiCadSchematicAndTheBomsAreTheWritersOfTheCircu
     session.PartsListSaved("b.csv");
     EXPECT_EQ(session.View().parts_text, f.saved);
   }
+  session.HandOffUnavailable("handoff.wasm did not load");
+  EXPECT_EQ(session.View().parts_text,
+            "The KiCad and BOM writer could not be loaded: handoff.wasm did not load.");
   session.SchematicSaved("/tmp/a.kicad_sch");
   EXPECT_EQ(session.View().parts_text, "KiCad schematic saved to /tmp/a.kicad_sch.");
   session.SchematicNotSaved("/full/a.kicad_sch", "No space left on device");
@@ -396,8 +406,8 @@ TEST_F(SimulationSessionTest, TheSpreadAndThePartsListRefuseWhatTheSpreadCannotT
     fresh.Choose(c.field, c.text);
     EXPECT_FALSE(fresh.Spread().start) << c.text;
     EXPECT_EQ(fresh.View().parts_text, c.refusal) << c.text;
-    EXPECT_EQ(fresh.PartsListCsv().has_value(), !c.parts_list_refused) << c.text;
-    EXPECT_EQ(fresh.KiCadSchematicText().has_value(), !c.parts_list_refused) << c.text;
+    EXPECT_EQ(fresh.PartsListJob().has_value(), !c.parts_list_refused) << c.text;
+    EXPECT_EQ(fresh.SchematicJob().has_value(), !c.parts_list_refused) << c.text;
   }
 }
 

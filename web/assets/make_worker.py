@@ -25,6 +25,10 @@ def all_files(site):
     return sorted(files)
 
 
+# The writer of the KiCad schematic and the BOMs, which the page fetches once its window is up or
+# when a save first needs it: the worker keeps it in the build's cache then.
+HANDOFF_DIR = "handoff"
+
 # Files the page does not need to work, which a first visit should not pay for: the worker keeps
 # them when they are first asked for.
 ON_DEMAND = ("NOTICES.txt",)
@@ -34,10 +38,11 @@ SHOWN = ("title.webp", "title@2x.webp")
 
 
 def site_files(site):
-    """The files the worker keeps from its install on: all but the simulator's and those kept on
-    demand."""
+    """The files the worker keeps from its install on: all but the simulator's, the hand-off
+    module's and those kept on demand."""
     return [f for f in all_files(site)
-            if not f.startswith(ENGINE_DIR + "/") and f not in ON_DEMAND + SHOWN]
+            if not f.startswith((ENGINE_DIR + "/", HANDOFF_DIR + "/"))
+            and f not in ON_DEMAND + SHOWN]
 
 
 def files_digest(site, files, seed=b""):
@@ -59,12 +64,14 @@ def make_worker(site, template):
         text = f.read()
     # The page is asked for by its folder as well as by name.
     urls = (["./"] if "index.html" in files else []) + files
-    text = text.replace("@VERSION@", files_digest(site, files, text.encode()))
+    handoff = [f for f in all_files(site) if f.startswith(HANDOFF_DIR + "/")]
+    text = text.replace("@VERSION@", files_digest(site, files + handoff, text.encode()))
     text = text.replace("@ENGINE_VERSION@", files_digest(site, engine))
     text = text.replace("@FILES@", json.dumps(urls, indent=2))
     text = text.replace("@ON_DEMAND@", json.dumps([f for f in ON_DEMAND if f in all_files(site)]))
     text = text.replace("@SHOWN@", json.dumps([f for f in SHOWN if f in all_files(site)]))
     text = text.replace("@ENGINE_FILES@", json.dumps(engine))
+    text = text.replace("@HANDOFF_FILES@", json.dumps(handoff))
     target = os.path.join(site, "sw.js")
     if os.path.exists(target):
         with open(target, encoding="utf-8") as f:

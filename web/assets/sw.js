@@ -9,6 +9,10 @@
 // the build's cache once they have been read. So are the first frame's pictures, of which a screen
 // shows one: the worker keeps the one the page showed, from the browser's own cache.
 //
+// The hand-off module (the writer of the KiCad schematic and the BOMs) is not in the list either:
+// the page fetches it once its window is up, and the worker keeps it in the build's cache then,
+// or when the page asks it to keep the simulator.
+//
 // The simulator's folder is not in the list: it is large and not needed for the page's start.
 // The worker keeps it when the page asks, once its window is up, or when it is first fetched, in a
 // cache named by its own version, which a new build of the rest of the site leaves alone.
@@ -17,12 +21,13 @@ const FILES = @FILES@;
 const ON_DEMAND = @ON_DEMAND@;
 const SHOWN = @SHOWN@;
 const ENGINE_FILES = @ENGINE_FILES@;
+const HANDOFF_FILES = @HANDOFF_FILES@;
 const CACHE = `timer555-${VERSION}`;
 const ENGINE_CACHE = `timer555-engine-@ENGINE_VERSION@`;
 
 // Each file by its address without a query: a file is kept once, whatever query it was asked with.
 const address = (file) => new URL(file, self.location.href).href;
-const SITE = new Set([...FILES, ...ON_DEMAND, ...SHOWN].map(address));
+const SITE = new Set([...FILES, ...ON_DEMAND, ...SHOWN, ...HANDOFF_FILES].map(address));
 const ENGINE = new Set(ENGINE_FILES.map(address));
 const PAGE = address('./');
 
@@ -61,7 +66,7 @@ self.addEventListener('message', (event) => {
   if (event.data === 'take-over') {
     event.waitUntil(self.skipWaiting());
   } else if (event.data === 'keep-simulator') {
-    event.waitUntil(keepEngine().catch(() => {}));
+    event.waitUntil(Promise.all([keepEngine().catch(() => {}), keepHandOff().catch(() => {})]));
   }
 });
 
@@ -128,5 +133,15 @@ async function keepEngine() {
     // Its own copy is not read: the cache reads its own.
     response.body?.cancel();
     await kept;
+  }));
+}
+
+// The hand-off module, kept in the build's cache (checked with the server, as the install does).
+async function keepHandOff() {
+  const cache = await caches.open(CACHE);
+  await Promise.all(HANDOFF_FILES.map(async (file) => {
+    if (await cache.match(address(file))) return;
+    const response = await fetch(new Request(file, { cache: 'no-cache' }));
+    if (response.status === 200) await cache.put(address(file), response);
   }));
 }

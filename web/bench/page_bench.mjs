@@ -6,7 +6,8 @@
 //     page that holds nothing but the same picture, and of one that holds one line of text, on
 //     the same server: the browser's floor;
 //   - the bytes the server sent for the page before the first Calculate, each file counted at its
-//     gzip size (the simulator the service worker keeps in the background beside them)
+//     gzip size (the simulator and the hand-off module, which the page and its service worker
+//     fetch in the background once the window is up, beside them)
 //     (Python's server does not compress, so each body sent is compressed here, gzip level 6,
 //     and the sizes summed), with the plain size beside;
 //   - a Calculate with its repaint, and a page paint (the applications menu to an application
@@ -146,9 +147,9 @@ async function visit(state, slowdown) {
     .map(({ name, startTime }) => ({ name, startTime })));
   await openDesign(page, 1);
   await typeDesign(page, '1000', '75');
-  // The simulator the service worker keeps for offline use once the window is up is fetched beside
-  // the page, not for it: it is counted on its own.
-  const background = (path) => path.startsWith('/engine/');
+  // The simulator and the hand-off module the service worker keeps for offline use once the
+  // window is up are fetched beside the page, not for it: they are counted on their own.
+  const background = (path) => path.startsWith('/engine/') || path.startsWith('/handoff/');
   const pageSent = sent.filter((path) => !background(path));
   const bytes = fileSizes(pageSent);
   const bytesOnce = fileSizes(pageSent, true);
@@ -231,7 +232,7 @@ row('sent before the first Calculate, as sent (KB)', '', (r) => r.bytes.plain, (
 row('files sent before the first Calculate', '', (r) => r.files, String);
 row('the same, each file counted once, gzip (KB)', '', (r) => r.bytesOnce.gzip,
     (v) => (v / 1024).toFixed(1));
-row('the simulator, kept for offline use in the background by then, gzip (KB)', '',
+row('the simulator and the hand-off module, kept for offline use in the background by then, gzip (KB)', '',
     (r) => r.kept.gzip, (v) => (v / 1024).toFixed(1));
 row('Calculate with its repaint (ms)', '≤ 5', (r) => r.calculate, ms);
 row('page paint: application 7 from its menu (ms)', '≤ 5', (r) => r.pagePaint, ms);

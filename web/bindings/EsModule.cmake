@@ -1,3 +1,4 @@
-# Writes the loader IN as the ES module OUT: the same code, with createTimer555 as its export.
+# Writes the loader IN as the ES module OUT: the same code, with its create function EXPORT as its
+# export.
 file(READ ${IN} loader)
-file(WRITE ${OUT} "${loader}\nexport default createTimer555;\n")
+file(WRITE ${OUT} "${loader}\nexport default ${EXPORT};\n")

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "report/HandOffJson.h"
 #include "sim/Histogram.h"
 #include "sim/Plot.h"
 #include "sim/Steps.h"
@@ -410,12 +411,30 @@ void SimPage::PaintPlot(int width, int height) {
                            shown ? shown->request.vcc : session_.PlotSupply());
 }
 
-std::string SimPage::PartsListCsv() {
-  return session_.PartsListCsv().value_or(std::string());
+namespace {
+
+std::string JobJson(const std::optional<report::HandOffJob>& job) {
+  return job ? report::HandOffJobJson(*job) : std::string();
 }
 
-std::string SimPage::KiCadSchematic() {
-  return session_.KiCadSchematicText().value_or(std::string());
+}  // namespace
+
+std::string SimPage::PartsListJob() {
+  return JobJson(session_.PartsListJob());
+}
+
+std::string SimPage::SchematicJob() {
+  return JobJson(session_.SchematicJob());
+}
+
+emscripten::val SimPage::HandOffUnavailable(const std::string& why) {
+  session_.HandOffUnavailable(why);
+  return View();
+}
+
+emscripten::val SimPage::HandOffRefused(const std::string& sentence) {
+  session_.HandOffRefused(sentence);
+  return View();
 }
 
 }  // namespace t555::web
@@ -438,6 +457,8 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("view", &SimPage::View)
       .function("paintPlot", &SimPage::PaintPlot)
       .function("setRatio", &SimPage::SetRatio)
-      .function("partsListCsv", &SimPage::PartsListCsv)
-      .function("kiCadSchematic", &SimPage::KiCadSchematic);
+      .function("partsListJob", &SimPage::PartsListJob)
+      .function("schematicJob", &SimPage::SchematicJob)
+      .function("handOffUnavailable", &SimPage::HandOffUnavailable)
+      .function("handOffRefused", &SimPage::HandOffRefused);
 }

@@ -67,10 +67,15 @@ class SimPage {
   void SetRatio(double ratio) { plot_.SetRatio(ratio); }
   WebCanvas& Plot() { return plot_; }
 
-  // The parts list of the circuit as built as CSV, or "" when it is refused (the view says why).
-  std::string PartsListCsv();
-  // The KiCad schematic of the circuit as built with the footprints chosen, or "" as above.
-  std::string KiCadSchematic();
+  // What "Save parts list" writes (the parts list or the BOM chosen of the circuit as built) as
+  // the hand-off module's JSON job, or "" when it is refused (the view says why).
+  std::string PartsListJob();
+  // The KiCad schematic of the circuit as built with the footprints chosen, as above.
+  std::string SchematicJob();
+  // The hand-off module could not be loaded (`why`) or refused a job (its sentence): the view's
+  // parts text says so.
+  emscripten::val HandOffUnavailable(const std::string& why);
+  emscripten::val HandOffRefused(const std::string& sentence);
 
  private:
   struct Task;

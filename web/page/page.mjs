@@ -483,6 +483,9 @@ async function Start() {
     simulation: () => shell.page.simulation().view(),
     // How many decks the page has handed to its simulator.
     decksRun: () => shell.simulation?.simulator.next ?? 0,
+    // Whether the hand-off module is loaded, and how many saves wait for it.
+    handOffReady: () => shell.simulation?.handOff.ready ?? false,
+    savesWaiting: () => shell.simulation?.saving.size ?? 0,
     failNextDeck: (line) => {
       shell.simulation.simulator.failNext = String(line);
     },
@@ -506,6 +509,9 @@ async function Start() {
   if (first.open !== 'terms') for (const { x, y } of presses) pressWindow(x, y);
   root.dataset.ready = '1';
   windowUp();
+  // The writer of the schematic and the BOMs, fetched beside the simulator the service worker
+  // keeps: a save then finds it there, online or not.
+  shell.simulation.handOff.load().catch(() => {});
   await shell.busy;
   // The address's design, once the terms are settled; from then on the address follows the design.
   shell.links = new Links(shell);
@@ -514,7 +520,8 @@ async function Start() {
 
 // The site's service worker serves the open page the build it was loaded from: a newer build waits
 // until the page is loaded again, and the page offers the reload. Once the window is up, the worker
-// keeps the simulator too, so that the Simulation view works offline from then on.
+// keeps the simulator and the hand-off module too, so that the Simulation view works offline from
+// then on.
 async function KeepSite() {
   if (!('serviceWorker' in navigator)) return;
   const registration = await navigator.serviceWorker.register('sw.js');

@@ -125,6 +125,52 @@ export class Simulator {
   }
 }
 
+// The writer of the KiCad schematic and the BOMs: a module of its own in handoff/, fetched when a
+// save first needs it and once the window is up. One load at a time; a load that failed is tried
+// again by the next save. `write(job)` resolves to { text } or { error }, or rejects with the
+// reason it could not be loaded.
+const kHandOff = new URL('./handoff/handoff.mjs', import.meta.url);
+// How long the module may take to arrive and start; a save then says it did not.
+const kHandOffLimit = 30000;
+const HandOffNotLoaded = (name) => (navigator.onLine === false
+  ? 'the network cannot be reached and it has not been kept for use offline yet'
+  : `${name} did not load`);
+
+export class HandOffWriter {
+  constructor() {
+    this.loading = null;
+    this.ready = false;
+  }
+
+  load() {
+    this.loading ??= (async () => {
+      const create = (await import(kHandOff.href).catch(() => {
+        throw new Error(HandOffNotLoaded('handoff.mjs'));
+      })).default;
+      let failed;
+      const failure = new Promise((resolve, reject) => (failed = reject));
+      const late = new Error(`handoff.wasm did not arrive within ${kHandOffLimit / 1000} s`);
+      const limit = setTimeout(() => failed(late), kHandOffLimit);
+      const module = await Promise.race([create({
+        locateFile: (name) => new URL(name, kHandOff).href,
+        onAbort: () => failed(new Error(HandOffNotLoaded('handoff.wasm'))),
+      }), failure]).catch((error) => {
+        throw error === late ? late : new Error(HandOffNotLoaded('handoff.wasm'));
+      }).finally(() => clearTimeout(limit));
+      this.ready = true;
+      return module;
+    })().catch((error) => {
+      this.loading = null;
+      throw error;
+    });
+    return this.loading;
+  }
+
+  async write(job) {
+    return (await this.load()).write(job);
+  }
+}
+
 // A file the browser downloads.
 function Download(name, type, text) {
   const link = document.createElement('a');
@@ -174,6 +220,8 @@ export class SimulationView {
     this.page = page;
     this.sim = page.simulation();
     this.simulator = new Simulator((state) => this.engineState(state));
+    this.handOff = new HandOffWriter();
+    this.saving = new Set();  // the files whose saves wait for the hand-off module
     this.generation = 0;
     this.loading = false;
     this.open = false;
@@ -196,16 +244,11 @@ export class SimulationView {
     $('sim-standard-apply').addEventListener('click', () => this.apply(this.sim.applyStandard()));
     $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread()));
     $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));
-    $('sim-parts-list').addEventListener('click', () => {
-      const csv = this.sim.partsListCsv();
-      if (csv) Download(this.sim.view().partsName, 'text/csv', csv);
-      else this.render(this.sim.view(), false);
-    });
-    $('sim-kicad').addEventListener('click', () => {
-      const text = this.sim.kiCadSchematic();
-      if (text) Download(this.sim.view().schematicName, 'application/x-kicad-schematic', text);
-      else this.render(this.sim.view(), false);
-    });
+    $('sim-parts-list').addEventListener('click', () => this.save(
+      () => this.sim.partsListJob(), this.sim.view().partsName, 'text/csv'));
+    $('sim-kicad').addEventListener('click', () => this.save(
+      () => this.sim.schematicJob(), this.sim.view().schematicName,
+      'application/x-kicad-schematic'));
     $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));
     // The plot painted again for a new width, and at a new resolution after a zoom.
     const repaint = () => {
@@ -221,6 +264,23 @@ export class SimulationView {
       event.preventDefault();
       this.close();
     });
+  }
+
+  // A save: the module's job of this moment, written by the hand-off module once it is there. A
+  // second click of the same save while the first waits for the module adds no second file.
+  save(job, name, type) {
+    if (this.saving.has(name)) return;
+    const text = job();
+    if (!text) {
+      this.render(this.sim.view(), false);
+      return;
+    }
+    this.saving.add(name);
+    this.handOff.write(text).then((answer) => {
+      if (answer.error !== undefined) this.render(this.sim.handOffRefused(answer.error), false);
+      else Download(name, type, answer.text);
+    }, (error) => this.render(this.sim.handOffUnavailable(error.message), false))
+      .finally(() => this.saving.delete(name));
   }
 
   // The Vout panel's click: opens the view on the design of this moment (a second click while

@@ -5,10 +5,13 @@
 //
 //   node simulation_in_chromium.mjs SITE TIMER555-CLI
 import { spawnSync } from 'node:child_process';
-import { resolve } from 'node:path';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesign, paints, repaintAfter, servedForTests, whenReady } from './browser.mjs';
+import { allowConsole } from './chromium.mjs';
 
 const site = resolve(process.argv[2] ?? '');
 const cli = resolve(process.argv[3] ?? '');
@@ -17,9 +20,12 @@ const served = servedForTests(site);
 
 const view = (page) => page.evaluate(() => window.timer555Page.simulation());
 
-// A page in a new profile with design `mode` calculated for the typed fields.
-async function calculated(mode, field1, field2) {
-  const page = await (await served.browser.newContext()).newPage();
+// A page in a new profile with design `mode` calculated for the typed fields; `prepare` sets up
+// the context (made with `options`) before the page loads.
+async function calculated(mode, field1, field2, prepare = async () => {}, options = {}) {
+  const context = await served.browser.newContext(options);
+  await prepare(context);
+  const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error));
   await page.goto(`${served.url}/index.html`);
@@ -416,6 +422,95 @@ describe('the Simulation view', () => {
       .toString('utf8').trim().split(/\r?\n/);
     assert.equal(rows[0], 'Comment,Designator,Footprint');
     assert.ok(rows.includes('555,IC1,DIP-8_W7.62mm'), rows.join('\n'));
+    await page.context().close();
+  });
+
+  test('the schematic and the BOMs downloaded are the native tool\'s files, byte for byte',
+       async () => {
+    // The title block's date: the page's clock and the tool's SOURCE_DATE_EPOCH.
+    const epoch = 1798804800;  // 2027-01-02 12:00 UTC
+    const dir = mkdtempSync(join(tmpdir(), 'timer555-handoff-'));
+    // [mode, fields, the tool's design options, footprints, BOM]
+    const cases = [
+      [3, ['1000', '25'], ['--frequency', '1000', '--duty', '25'], ['Surface mount', 'smd'],
+       ['KiCad BOM', 'kicad']],
+      [4, ['0.001', null], ['--pulse', '0.001'], ['Through-hole', 'tht'],
+       ['JLCPCB BOM', 'jlcpcb']],
+      [1, ['1000', '75'], ['--frequency', '1000', '--duty', '75'], ['Through-hole', 'tht'],
+       ['Parts list', 'parts']],
+    ];
+    for (const [mode, [field1, field2], options, [footprints, style], [bom, format]] of cases) {
+      const page = await calculated(mode, field1, field2,
+                                    (context) => context.clock.setFixedTime(epoch * 1000));
+      await simulateFromVout(page);
+      await page.selectOption('#sim-footprints', footprints);
+      await page.selectOption('#sim-bom-format', bom);
+      const saved = async (button) => {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.click(button)]);
+        return Buffer.concat(await (await download.createReadStream()).toArray());
+      };
+      const schematic = await saved('#sim-kicad');
+      const csv = await saved('#sim-parts-list');
+      const run = spawnSync(cli, ['simulate', '--mode', String(mode), ...options,
+                                  '--footprints', style, '--kicad', join(dir, 'a.kicad_sch'),
+                                  '--bom', join(dir, 'a.csv'), '--bom-format', format],
+                            { encoding: 'utf8',
+                              env: { ...process.env, SOURCE_DATE_EPOCH: String(epoch) } });
+      assert.equal(run.status, 0, run.stderr);
+      assert.ok(schematic.equals(readFileSync(join(dir, 'a.kicad_sch'))), `mode ${mode} schematic`);
+      assert.ok(csv.equals(readFileSync(join(dir, 'a.csv'))), `mode ${mode} ${bom}`);
+      assert.deepEqual(page.errors, []);
+      await page.context().close();
+    }
+    rmSync(dir, { recursive: true, force: true });
+  });
+
+  test('a save waits for the hand-off module: one click, one file; a module not to be had is said',
+       async () => {
+    // Without the site's worker, the browser's requests as the page makes them; each save the
+    // page makes counted where it makes it.
+    const held = [];
+    let arrived;
+    const fetchedAgain = new Promise((done) => (arrived = done));
+    let refuse = true;
+    const page = await calculated(1, '1000', '75', async (context) => {
+      await context.route('**/handoff/handoff.wasm', (route) => {
+        if (refuse) route.fulfill({ status: 503, body: 'busy' });
+        else arrived(held.push(route));
+      });
+      await context.addInitScript(() => {
+        window.savesMade = 0;
+        const click = HTMLAnchorElement.prototype.click;
+        HTMLAnchorElement.prototype.click = function () {
+          if (this.download) window.savesMade++;
+          return click.call(this);
+        };
+      });
+    }, { serviceWorkers: 'block' });
+    // The module's loader says on the console that its WebAssembly did not come.
+    allowConsole(/\/handoff\/handoff\.(mjs|wasm)|503/);
+    await simulateFromVout(page);
+    // The module the page fetched once its window was up did not come: the save says so.
+    await page.click('#sim-kicad');
+    await page.waitForFunction(() => window.timer555Page.simulation().parts.startsWith('The KiCad'));
+    assert.equal((await view(page)).parts,
+                 'The KiCad and BOM writer could not be loaded: handoff.wasm did not load.');
+    assert.equal(await page.evaluate(() => window.savesMade), 0);
+    // Tried again by the next save, which waits for it: two clicks while it is on its way give
+    // one file, the one asked for.
+    refuse = false;
+    const download = page.waitForEvent('download');
+    await page.click('#sim-kicad');
+    await page.click('#sim-kicad');
+    await page.waitForFunction(() => window.timer555Page.savesWaiting() === 1);
+    assert.equal(await page.evaluate(() => window.timer555Page.handOffReady()), false);
+    await fetchedAgain;
+    await held[0].continue();
+    assert.equal((await download).suggestedFilename(), 'timer555-mode1.kicad_sch');
+    await page.waitForFunction(() => window.timer555Page.savesWaiting() === 0);
+    assert.equal(await page.evaluate(() => window.savesMade), 1);
+    assert.equal(held.length, 1, 'the module fetched once');
+    assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 

@@ -90,6 +90,8 @@ class Notices(unittest.TestCase):
             "fonts/osifont.woff2": {"Fonts"},
             "timer555.wasm": {"emscripten"},
             "timer555.mjs": {"emscripten"},
+            "handoff/handoff.wasm": {"emscripten", "JSON"},
+            "handoff/handoff.mjs": {"emscripten"},
         }
         for file, words in expected.items():
             with self.subTest(file=file):

@@ -1,7 +1,7 @@
 // The served site in Debian's Chromium: it loads from its own origin only, its fonts load (each
 // once), its manifest makes it installable, and once loaded it works with the network gone, its
-// own files each kept once; the simulator is kept in the background once the window is up, so a
-// first visit offline simulates, and where it cannot be had the view says why; an open page
+// own files each kept once; the simulator and the hand-off module are kept in the background once
+// the window is up, so a first visit offline simulates and saves a schematic, and where it cannot be had the view says why; an open page
 // keeps its build while a new build waits for the reload the page offers, after which the new
 // build's worker replaces the old cache and keeps the simulator's; a page whose scripts or
 // WebAssembly cannot be loaded says so in place of the window.
@@ -208,11 +208,13 @@ async function simulated(page) {
 }
 
 const kEngineFiles = [ENGINE, 'engine/spice.wasm'];
-const engineKept = (page) => page.waitForFunction((files) => Promise.all(
-  files.map((file) => caches.match(file))).then((kept) => kept.every((r) => r)), kEngineFiles);
+const kHandOffFiles = ['handoff/handoff.mjs', 'handoff/handoff.wasm'];
+const filesKept = (page, files) => page.waitForFunction((files) => Promise.all(
+  files.map((file) => caches.match(file))).then((kept) => kept.every((r) => r)), files);
+const engineKept = (page) => filesKept(page, kEngineFiles);
 
-test('the simulator is kept in the background once the window is up: offline, it simulates',
-     async () => {
+test('the simulator and the hand-off module are kept in the background once the window is up: '
+     + 'offline, it simulates and saves the KiCad schematic', async () => {
   const from = served.length;
   const { context, page, requests } = await loadedPage();
   // Not with the page's start: the worker fetches it once the window is up, each file once.
@@ -222,6 +224,8 @@ test('the simulator is kept in the background once the window is up: offline, it
   await servedSoon(() => engineServed().length >= kEngineFiles.length);
   assert.deepEqual(engineServed().sort(), kEngineFiles.map((f) => `/${f}`).sort());
   assert.equal(await fetchedDigest(page, ENGINE), engineDigest);
+  // The hand-off module, which the page fetched once its window was up, is kept too.
+  await filesKept(page, kHandOffFiles);
   // A first visit to the Simulation view, with the network gone.
   await context.setOffline(true);
   await page.reload();
@@ -229,6 +233,10 @@ test('the simulator is kept in the background once the window is up: offline, it
   assert.equal(shown.figures?.ok, true, shown.status);
   assert.match(shown.status, /^Simulated with the bipolar timer model/);
   assert.deepEqual(engineServed().sort(), kEngineFiles.map((f) => `/${f}`).sort());
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#sim-kicad')]);
+  assert.equal(download.suggestedFilename(), 'timer555-mode1.kicad_sch');
+  assert.match(Buffer.concat(await (await download.createReadStream()).toArray()).toString(),
+               /^\(kicad_sch /);
   await context.close();
 });
 

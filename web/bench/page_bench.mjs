@@ -23,13 +23,13 @@
 // of every input event, so the times are the page's own clock (performance.now(), which starts
 // with the navigation). The picture's frame time is the browser's own (renderTime), noted the same
 // way.
-import { copyFileSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readFileSync, rmSync, statSync } from 'node:fs';
 import { execSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { clickApplication, launchChromium, openDesign, openMenu, serve, typeDesign,
          whenReady } from '../tests/browser.mjs';
+import { floorSite, slowedPage } from './first_visit.mjs';
 
 const args = process.argv.slice(2);
 const siteDir = args[0] && resolve(args[0]);
@@ -130,12 +130,7 @@ function fileSizes(paths, once = false) {
 // One first visit: the title, the bytes before Calculate, and the Calculate and page paints
 // that follow on the same page.
 async function visit(state, slowdown) {
-  const context = await browser.newContext({ storageState: state, deviceScaleFactor: 1,
-                                             viewport: { width: 900, height: 600 } });
-  await context.addInitScript(observe);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const page = await slowedPage(browser, observe, slowdown, { storageState: state });
   sent.length = 0;
   await page.goto(`${url}/`);
   await whenReady(page);
@@ -164,33 +159,22 @@ async function visit(state, slowdown) {
     await openMenu(page, 'Applications');
     pagePaint.push(await repaintTime(page, () => clickApplication(page, 7)));
   }
-  await context.close();
+  await page.context().close();
   return { title, up, marks, bytes, bytesOnce, kept, files, calculate: median(calculate.slice(1)),
            pagePaint: median(pagePaint), firstPaint: pagePaint[0] };
 }
 
 // The browser's floor: a page with nothing but the first frame's picture, and one with nothing
 // but a line of text, on a server of their own, their frames timed the same way.
-const floorDir = mkdtempSync(join(tmpdir(), 'timer555-floor-'));
-copyFileSync(join(siteDir, 'title.webp'), join(floorDir, 'title.webp'));
-const floorPage = (body) => '<!doctype html><html lang="en"><head><meta charset="utf-8">' +
-  `<title>Floor</title></head><body>${body}</body></html>\n`;
-writeFileSync(join(floorDir, 'index.html'), floorPage('<img src="title.webp" width="650" ' +
-  'height="350" alt="" elementtiming="title">'));
-writeFileSync(join(floorDir, 'text.html'), floorPage('<p elementtiming="title">Timer555</p>'));
+const floorDir = floorSite(siteDir);
 const floorServer = await serve(floorDir, () => {});
 
 async function floorVisit(slowdown, file = '') {
-  const context = await browser.newContext({ deviceScaleFactor: 1,
-                                             viewport: { width: 900, height: 600 } });
-  await context.addInitScript(observe);
-  const page = await context.newPage();
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: slowdown });
+  const page = await slowedPage(browser, observe, slowdown);
   await page.goto(`${floorServer.url}/${file}`);
   await page.waitForFunction(() => timer555Bench.pictureAt !== null);
   const at = await page.evaluate(() => timer555Bench.pictureAt);
-  await context.close();
+  await page.context().close();
   return at;
 }
 

@@ -415,6 +415,38 @@ describe('the first frame', () => {
                  'the page was up before the press');
   }
 
+  test('the document holds the picture alone until its frame, then the rest as the page writes it',
+       async () => {
+    // The page's elements in document order (scripts aside), each with its attributes; the
+    // window's and its stage's own style is the fitting's.
+    const shape = (html) => {
+      const doc = typeof html === 'string' ? new DOMParser().parseFromString(html, 'text/html')
+        : document;
+      return [...doc.querySelectorAll('head style, body *:not(script)')].map((e) => [
+        e.localName,
+        ...[...e.attributes].filter((a) => !(a.name === 'style' && /^(stage|timer555)$/.test(e.id)))
+          .map((a) => `${a.name}=${a.value}`)].join(' '));
+    };
+    const html = await (await fetch(`${served.url}/index.html`)).text();
+    const whole = html.replace(
+      /<script type="text\/html" class="after-first-frame">([^]*?)<\/script>/g, '$1');
+    assert.notEqual(whole, html);
+    const context = await served.browser.newContext({ serviceWorkers: 'block' });
+    const page = await heldPage(context);
+    await page.goto(`${served.url}/index.html`, { waitUntil: 'commit' });
+    const first = await page.evaluate(`(${shape})(${JSON.stringify(html)})`);
+    assert.deepEqual(first.map((e) => e.split(' ')[0]), ['style', 'div', 'div', 'img']);
+    assert.match(first[3], /id=first-frame/);
+    // Once the frame is shown, with the module held back: every element as written, in place.
+    await page.waitForFunction(() => document.getElementById('sim-view') !== null);
+    assert.deepEqual(await page.evaluate(`(${shape})()`),
+                     await page.evaluate(`(${shape})(${JSON.stringify(whole)})`));
+    page.release();
+    await page.waitForFunction(() => document.documentElement.dataset.ready);
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
   test('a press on the picture is acted on once the page is up', async () => {
     const context = await served.browser.newContext({ serviceWorkers: 'block' });
     const up = await openPage({ context });

@@ -116,8 +116,11 @@ const GlyphMask& QtGlyphSource::Glyphs(const Font& font, std::string_view text, 
   // The glyphs' box in canvas pixels with room for overhangs and antialiased edges, then in
   // whole device pixels.
   const QRect cell(0, -m.ascent(), m.horizontalAdvance(s), m.height());
-  const QRect canvas_box =
-      m.boundingRect(s).united(cell).translated(baseline).adjusted(-2, -2, 2, 2);
+  // Overhangs reach a line's height beyond the cell at most; Qt's box of a text of tabs alone
+  // spans some hundred thousand pixels, whose image would not fit in memory.
+  const int reach = m.height();
+  const QRect ink = m.boundingRect(s).intersected(cell.adjusted(-reach, -reach, reach, reach));
+  const QRect canvas_box = ink.united(cell).translated(baseline).adjusted(-2, -2, 2, 2);
   GlyphMask& mask = mask_;
   mask.x = static_cast<int>(std::floor(canvas_box.left() * ratio));
   mask.y = static_cast<int>(std::floor(canvas_box.top() * ratio));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "render/ImageCanvas.h"
 
@@ -102,6 +103,20 @@ TEST_F(ImageCanvasTest, TextOutPaintsOnTheBrushAndAdvancesByItsWidth) {
   EXPECT_EQ(image_.pixel(3, 4), qRgb(0, 0, 255));
   EXPECT_TRUE(IsWhite(3 + w, 4));
   EXPECT_TRUE(IsWhite(3, 4 + h));
+}
+
+TEST_F(ImageCanvasTest, TextOfTabsAloneIsItsBackgroundBox) {
+  // Qt measures the ink of a text of tabs as a box some hundred thousand pixels wide.
+  canvas_.SetFontName("Comic Sans MS");
+  canvas_.SetFontSize(11);
+  canvas_.SetBrushColor(kBlue);
+  const int w = canvas_.TextWidth("\t\t\t");
+  const int h = canvas_.TextHeight("\t\t\t");
+  canvas_.TextOut(2, 3, "\t\t\t");
+  EXPECT_EQ(canvas_.PenPos(), (Point{2 + w, 3}));
+  const int right = std::min(2 + w, image_.width());
+  const int bottom = std::min(3 + h, image_.height());
+  EXPECT_EQ(CountColour(qRgb(0, 0, 255)), (right - 2) * (bottom - 3));
 }
 
 TEST_F(ImageCanvasTest, SizesAreFixedPixelsAtNinetySixPerInch) {

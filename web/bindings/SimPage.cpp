@@ -437,6 +437,16 @@ emscripten::val SimPage::HandOffRefused(const std::string& sentence) {
   return View();
 }
 
+emscripten::val SimPage::PartsListSaved(const std::string& name) {
+  session_.PartsListSaved(name);
+  return View();
+}
+
+emscripten::val SimPage::SchematicSaved(const std::string& name) {
+  session_.SchematicSaved(name);
+  return View();
+}
+
 }  // namespace t555::web
 
 EMSCRIPTEN_BINDINGS(timer555_simulation) {
@@ -460,5 +470,7 @@ EMSCRIPTEN_BINDINGS(timer555_simulation) {
       .function("partsListJob", &SimPage::PartsListJob)
       .function("schematicJob", &SimPage::SchematicJob)
       .function("handOffUnavailable", &SimPage::HandOffUnavailable)
-      .function("handOffRefused", &SimPage::HandOffRefused);
+      .function("handOffRefused", &SimPage::HandOffRefused)
+      .function("partsListSaved", &SimPage::PartsListSaved)
+      .function("schematicSaved", &SimPage::SchematicSaved);
 }

@@ -76,6 +76,10 @@ class SimPage {
   // parts text says so.
   emscripten::val HandOffUnavailable(const std::string& why);
   emscripten::val HandOffRefused(const std::string& sentence);
+  // The browser was handed the file `name` to save: the parts text says so, as after a save on
+  // the desktop.
+  emscripten::val PartsListSaved(const std::string& name);
+  emscripten::val SchematicSaved(const std::string& name);
 
  private:
   struct Task;

@@ -245,10 +245,11 @@ export class SimulationView {
     $('sim-spread').addEventListener('click', () => this.start(() => this.sim.spread()));
     $('sim-spread-cancel').addEventListener('click', () => this.start(() => this.sim.cancel()));
     $('sim-parts-list').addEventListener('click', () => this.save(
-      () => this.sim.partsListJob(), this.sim.view().partsName, 'text/csv'));
+      () => this.sim.partsListJob(), this.sim.view().partsName, 'text/csv',
+      (name) => this.sim.partsListSaved(name)));
     $('sim-kicad').addEventListener('click', () => this.save(
       () => this.sim.schematicJob(), this.sim.view().schematicName,
-      'application/x-kicad-schematic'));
+      'application/x-kicad-schematic', (name) => this.sim.schematicSaved(name)));
     $('sim-waveform').addEventListener('click', () => this.render(this.sim.showWaveform()));
     // The plot painted again for a new width, and at a new resolution after a zoom.
     const repaint = () => {
@@ -266,9 +267,10 @@ export class SimulationView {
     });
   }
 
-  // A save: the module's job of this moment, written by the hand-off module once it is there. A
-  // second click of the same save while the first waits for the module adds no second file.
-  save(job, name, type) {
+  // A save: the module's job of this moment, written by the hand-off module once it is there and
+  // handed to the browser as a download, which the parts text then tells (`saved`). A second
+  // click of the same save while the first waits for the module adds no second file.
+  save(job, name, type, saved) {
     if (this.saving.has(name)) return;
     const text = job();
     if (!text) {
@@ -277,8 +279,12 @@ export class SimulationView {
     }
     this.saving.add(name);
     this.handOff.write(text).then((answer) => {
-      if (answer.error !== undefined) this.render(this.sim.handOffRefused(answer.error), false);
-      else Download(name, type, answer.text);
+      if (answer.error !== undefined) {
+        this.render(this.sim.handOffRefused(answer.error), false);
+      } else {
+        Download(name, type, answer.text);
+        this.render(saved(name), false);
+      }
     }, (error) => this.render(this.sim.handOffUnavailable(error.message), false))
       .finally(() => this.saving.delete(name));
   }

@@ -290,6 +290,9 @@ describe('the Simulation view', () => {
     assert.match(sch, /^\(kicad_sch /);
     for (const value of ['3k', '9.1k']) assert.ok(sch.includes(`"Value" "${value}"`), value);
     assert.ok(sch.includes('Package_SO:SOIC-8'), 'surface-mount timer');
+    // The parts text tells the download, as the desktop tells a save.
+    await page.waitForFunction(() => document.getElementById('sim-parts').textContent
+      === 'KiCad schematic saved to timer555-mode3.kicad_sch.');
     await page.click('#sim-standard-apply');
     await page.waitForFunction(() => {
       const v = window.timer555Page.simulation();
@@ -413,6 +416,8 @@ describe('the Simulation view', () => {
     assert.ok(lines.length >= 5, csv);
     assert.match(csv, /^R1,/m);
     assert.match(csv, /^C1,/m);
+    await page.waitForFunction(() => document.getElementById('sim-parts').textContent
+      === 'Parts list saved to parts.csv.');
     // Beside the parts list, the BOM JLCPCB's assembly service takes.
     await page.selectOption('#sim-bom-format', 'JLCPCB BOM');
     const [bom] = await Promise.all([page.waitForEvent('download'),
@@ -422,6 +427,8 @@ describe('the Simulation view', () => {
       .toString('utf8').trim().split(/\r?\n/);
     assert.equal(rows[0], 'Comment,Designator,Footprint');
     assert.ok(rows.includes('555,IC1,DIP-8_W7.62mm'), rows.join('\n'));
+    await page.waitForFunction(() => document.getElementById('sim-parts').textContent
+      === 'JLCPCB BOM saved to bom-jlcpcb.csv.');
     await page.context().close();
   });
 

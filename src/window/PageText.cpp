@@ -128,10 +128,29 @@ std::string BarWord(const DesignState& state, std::size_t index) {
   return index < entries.size() ? entries[index].word : "";
 }
 
-std::vector<std::string> NonEmpty(const std::vector<std::string>& lines) {
+// The page's lines as paragraphs: a sentence the page wraps over several printed lines read as
+// one. A line goes on the one before it when it starts in lower case or the one before breaks
+// off after a comma or a semicolon; never after a heading's colon or an empty line, which only
+// parts paragraphs.
+std::vector<std::string> Paragraphs(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
+  bool open = false;
   for (const std::string& line : lines) {
-    if (!line.empty()) out.push_back(line);
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos) {
+      open = false;
+      continue;
+    }
+    const std::string_view text = std::string_view(line).substr(first);
+    const char before = open ? out.back().back() : ':';
+    const bool lower = text.front() >= 'a' && text.front() <= 'z';
+    if (before != ':' && (lower || before == ',' || before == ';')) {
+      out.back() += ' ';
+      out.back() += text;
+    } else {
+      out.emplace_back(text);
+    }
+    open = true;
   }
   return out;
 }
@@ -163,7 +182,7 @@ PageText DescribePage(const DesignState& state, const PageTextInput& in) {
       break;
     case ShownPage::Help:
       text.heading = BarWord(state, 4);
-      text.lines = NonEmpty(in.content_texts);
+      text.lines = Paragraphs(in.content_texts);
       break;
     case ShownPage::Design:
       text.heading = in.caption;
@@ -178,12 +197,12 @@ PageText DescribePage(const DesignState& state, const PageTextInput& in) {
       if (state.AppNumber >= 1 && static_cast<std::size_t>(state.AppNumber) <= titles.size()) {
         text.heading = titles[static_cast<std::size_t>(state.AppNumber - 1)];
       }
-      text.lines = ApplicationNotes(state.AppNumber);
+      text.lines = Paragraphs(ApplicationNotes(state.AppNumber));
       break;
     }
     case ShownPage::ComponentNotes:
       text.heading = kDataMenuChoices[0];
-      text.lines = NonEmpty(SHComponent());
+      text.lines = Paragraphs(SHComponent());
       break;
     case ShownPage::Specifications:
       text.heading = kDataMenuChoices[1];

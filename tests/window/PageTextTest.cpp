@@ -3,6 +3,7 @@
 // was painted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,42 @@ TEST_F(PageTextTest, EachBarWordAndMenuChoiceOpensWhatAClickThereOpens) {
   EXPECT_EQ(specs.table[0], (std::vector<std::string>{"Parameter", "Condition", "Bipolar 555",
                                                       "CMOS 555", "Unit"}));
   EXPECT_EQ(specs.table[1], (std::vector<std::string>{"Vcc", "", "4.5 - 18", "2 - 18", "V"}));
+}
+
+// The notes and help print their sentences over several short lines; as text each reads whole,
+// while headings, list items and what follows a colon keep lines of their own.
+TEST_F(PageTextTest, SentencesWrappedOnThePageReadAsOneLine) {
+  const auto has = [](const PageText& text, const std::string& line) {
+    return std::find(text.lines.begin(), text.lines.end(), line) != text.lines.end();
+  };
+  Bar("Help");
+  const PageText help = Describe();
+  EXPECT_TRUE(has(help, "Design Mode"));
+  EXPECT_TRUE(has(help, "[2] Click on calculate."));
+  EXPECT_TRUE(has(help, "Questions, comments, bug reports:"));
+  const auto item = std::find_if(help.lines.begin(), help.lines.end(),
+                                 [](const std::string& l) { return l.starts_with("[4]"); });
+  ASSERT_NE(item, help.lines.end());
+  EXPECT_TRUE(
+      item->starts_with("[4] To enter standard or measured component values, place "
+                        "cursor over component (R1, R2, or C1)."))
+      << *item;
+  EXPECT_TRUE(item->ends_with("within +/- 20% range.")) << *item;
+
+  Bar("Data");
+  Press(Describe().choices.at(0));
+  const PageText notes = Describe();
+  EXPECT_TRUE(has(notes, "Resistors"));
+  EXPECT_TRUE(has(notes,
+                  "For the bipolar 555, the maximum value of the timing resistors (R1, "
+                  "monostable; R1+R2, astable) should be less than Vcc/(7.5E-7) ohms."));
+  EXPECT_TRUE(has(notes, "In general, R1 should be at least 5K ohm."));
+
+  Bar("Applications");
+  Press(Describe().choices.at(2));
+  EXPECT_EQ(Describe().lines,
+            (std::vector<std::string>{"Diode D1 prevents 0.6V negative pulse from reaching timer "
+                                      "output pin 3."}));
 }
 
 TEST_F(PageTextTest, TheDesignsValuesAndTimesFollowCalculateTheArrowsAndTheParts) {

@@ -266,7 +266,10 @@ describe('the page for everyone', () => {
     assert.equal(await page.locator('#page-table tbody tr').first().textContent(),
                  'Vcc4.5 - 182 - 18V');
     await openMenu(page, 'Help');
-    assert.ok((await page.locator('#page-lines p').count()) >= 10);
+    assert.ok((await page.locator('#page-lines p').count()) >= 6);
+    // A sentence the page wraps reads as one paragraph.
+    assert.equal(await page.locator('#page-lines p', { hasText: 'values, place cursor over' })
+      .count(), 1);
     // From the keyboard: an application chosen, the focus on its page; Help, the focus stays on
     // the bar's word.
     await choose(page, 'Applications');

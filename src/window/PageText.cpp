@@ -128,10 +128,19 @@ std::string BarWord(const DesignState& state, std::size_t index) {
   return index < entries.size() ? entries[index].word : "";
 }
 
+bool IsLower(char c) {
+  return c >= 'a' && c <= 'z';
+}
+bool IsAlphanumeric(char c) {
+  return IsLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // The page's lines as paragraphs: a sentence the page wraps over several printed lines read as
-// one. A line goes on the one before it when it starts in lower case or the one before breaks
-// off after a comma or a semicolon; never after a heading's colon or an empty line, which only
-// parts paragraphs.
+// one. A line goes on the sentence before it (a paragraph that does not start in lower case) when
+// it starts in lower case or the line before breaks off after a comma or a semicolon; never after a
+// heading's colon or an empty line, which only parts paragraphs. Short labels in lower case (a
+// circuit's "clock input") stay lines of their own, and marks with no letter or digit ("+" beside a
+// capacitor) say nothing as text.
 std::vector<std::string> Paragraphs(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   bool open = false;
@@ -142,9 +151,10 @@ std::vector<std::string> Paragraphs(const std::vector<std::string>& lines) {
       continue;
     }
     const std::string_view text = std::string_view(line).substr(first);
+    if (std::none_of(text.begin(), text.end(), IsAlphanumeric)) continue;
     const char before = open ? out.back().back() : ':';
-    const bool lower = text.front() >= 'a' && text.front() <= 'z';
-    if (before != ':' && (lower || before == ',' || before == ';')) {
+    const bool sentence = open && !IsLower(out.back().front());
+    if (sentence && before != ':' && (IsLower(text.front()) || before == ',' || before == ';')) {
       out.back() += ' ';
       out.back() += text;
     } else {

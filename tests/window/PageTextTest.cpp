@@ -121,7 +121,7 @@ TEST_F(PageTextTest, EachBarWordAndMenuChoiceOpensWhatAClickThereOpens) {
 }
 
 // The notes and help print their sentences over several short lines; as text each reads whole,
-// while headings, list items and what follows a colon keep lines of their own.
+// while headings, list items, labels and what follows a colon keep lines of their own.
 TEST_F(PageTextTest, SentencesWrappedOnThePageReadAsOneLine) {
   const auto has = [](const PageText& text, const std::string& line) {
     return std::find(text.lines.begin(), text.lines.end(), line) != text.lines.end();
@@ -154,6 +154,18 @@ TEST_F(PageTextTest, SentencesWrappedOnThePageReadAsOneLine) {
   EXPECT_EQ(Describe().lines,
             (std::vector<std::string>{"Diode D1 prevents 0.6V negative pulse from reaching timer "
                                       "output pin 3."}));
+  // A circuit's labels stay apart, and its polarity marks are no text.
+  Bar("Applications");
+  Press(Describe().choices.at(9));
+  EXPECT_EQ(Describe().lines,
+            (std::vector<std::string>{"clock input", "modulation input",
+                                      "One-shot is triggered with continuous pulse train (pin 2). "
+                                      "Output pulse width varies inversely with modulating voltage "
+                                      "(pin 5)."}));
+  Bar("Applications");
+  Press(Describe().choices.at(13));
+  EXPECT_FALSE(has(Describe(), "+"));
+  EXPECT_FALSE(Describe().lines.empty());
 }
 
 TEST_F(PageTextTest, TheDesignsValuesAndTimesFollowCalculateTheArrowsAndTheParts) {

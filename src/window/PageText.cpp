@@ -131,16 +131,19 @@ std::string BarWord(const DesignState& state, std::size_t index) {
 bool IsLower(char c) {
   return c >= 'a' && c <= 'z';
 }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 bool IsAlphanumeric(char c) {
-  return IsLower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  return IsLower(c) || (c >= 'A' && c <= 'Z') || IsDigit(c);
 }
 
 // The page's lines as paragraphs: a sentence the page wraps over several printed lines read as
 // one. A line goes on the sentence before it (a paragraph that does not start in lower case) when
-// it starts in lower case or the line before breaks off after a comma or a semicolon; never after a
-// heading's colon or an empty line, which only parts paragraphs. Short labels in lower case (a
-// circuit's "clock input") stay lines of their own, and marks with no letter or digit ("+" beside a
-// capacitor) say nothing as text.
+// it starts in lower case, or with a number after a word, or the line before breaks off after a
+// comma or a semicolon; never after a heading's colon or an empty line, which only parts
+// paragraphs. Short labels in lower case (a circuit's "clock input") stay lines of their own, and
+// marks with no letter or digit ("+" beside a capacitor) say nothing as text.
 std::vector<std::string> Paragraphs(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
   bool open = false;
@@ -150,11 +153,14 @@ std::vector<std::string> Paragraphs(const std::vector<std::string>& lines) {
       open = false;
       continue;
     }
-    const std::string_view text = std::string_view(line).substr(first);
+    std::string_view text = std::string_view(line).substr(first);
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
     if (std::none_of(text.begin(), text.end(), IsAlphanumeric)) continue;
     const char before = open ? out.back().back() : ':';
     const bool sentence = open && !IsLower(out.back().front());
-    if (sentence && before != ':' && (IsLower(text.front()) || before == ',' || before == ';')) {
+    const bool goes_on = IsLower(text.front()) || before == ',' || before == ';' ||
+                         (IsDigit(text.front()) && IsAlphanumeric(before) && !IsDigit(before));
+    if (sentence && before != ':' && goes_on) {
       out.back() += ' ';
       out.back() += text;
     } else {

@@ -154,6 +154,10 @@ TEST_F(PageTextTest, SentencesWrappedOnThePageReadAsOneLine) {
   EXPECT_EQ(Describe().lines,
             (std::vector<std::string>{"Diode D1 prevents 0.6V negative pulse from reaching timer "
                                       "output pin 3."}));
+  // A number that goes on a sentence's words, the line's trailing space dropped.
+  Bar("Applications");
+  Press(Describe().choices.at(11));
+  EXPECT_TRUE(has(Describe(), "Limit load current to approximately 20ma."));
   // A circuit's labels stay apart, and its polarity marks are no text.
   Bar("Applications");
   Press(Describe().choices.at(9));

@@ -64,13 +64,7 @@ TEST(KiCadCommandTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
                              << "smd",
        "--footprints belongs to --kicad FILE or --bom-format kicad|jlcpcb"},
   };
-  for (const Case& c : cases) {
-    const CliResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
-    EXPECT_EQ(r.err, "timer555-cli: " + std::string(c.message) + " (see timer555-cli --help)\n")
-        << c.args.join(' ').toStdString();
-    EXPECT_EQ(r.out, "");
-  }
+  for (const Case& c : cases) ExpectRefused(c.args, c.message);
 }
 
 // A file that cannot be put in place is not written at all: no half file, no temporary one.

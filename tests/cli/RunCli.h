@@ -35,6 +35,16 @@ inline CliResult RunCli(const QStringList& args,
   return result;
 }
 
+// The tool refuses its arguments: status 2, the one line `message` with the pointer to --help,
+// nothing on stdout.
+inline void ExpectRefused(const QStringList& args, const std::string& message) {
+  const CliResult r = RunCli(args);
+  const std::string called = args.join(' ').toStdString();
+  EXPECT_EQ(r.status, 2) << called;
+  EXPECT_EQ(r.err, "timer555-cli: " + message + " (see timer555-cli --help)\n") << called;
+  EXPECT_EQ(r.out, "") << called;
+}
+
 // The JSON object the tool wrote; an empty object (and a failed check) when it is not one.
 inline QJsonObject ParseJsonObject(const std::string& text) {
   QJsonParseError error;

@@ -65,13 +65,7 @@ TEST(SimulatePartsTest, BadValuesSayWhatIsWantedAndGiveStatusTwo) {
        "not '-60..20'"},
       {BelowFifty({"--spread"}), "--spread needs a value"},
   };
-  for (const Case& c : cases) {
-    const CliResult r = RunCli(c.args);
-    EXPECT_EQ(r.status, 2) << c.args.join(' ').toStdString();
-    EXPECT_EQ(r.err, "timer555-cli: " + std::string(c.message) + " (see timer555-cli --help)\n")
-        << c.args.join(' ').toStdString();
-    EXPECT_EQ(r.out, "");
-  }
+  for (const Case& c : cases) ExpectRefused(c.args, c.message);
 }
 
 TEST(SimulatePartsTest, ASupplyRangeBeyondThePartIsRefusedAndTheCornersAreInTheJson) {

@@ -475,7 +475,8 @@ std::optional<std::pair<double, double>> SimulationSession::Tolerances() {
   return std::pair{r, c};
 }
 
-std::optional<report::HandOffInput> SimulationSession::HandOff() {
+std::optional<report::HandOffJob> SimulationSession::HandOff(bool schematic,
+                                                             report::BomFormat format) {
   if (!Simulable()) return std::nullopt;
   const auto tolerances = Tolerances();
   if (!tolerances) return std::nullopt;
@@ -483,21 +484,22 @@ std::optional<report::HandOffInput> SimulationSession::HandOff() {
   const report::FootprintStyle style = footprints_ == kSurfaceMount
                                            ? report::FootprintStyle::SurfaceMount
                                            : report::FootprintStyle::ThroughHole;
-  return report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
-                           RequestWords(built) + report::SimulatedNote(built));
-}
-
-std::optional<report::HandOffJob> SimulationSession::PartsListJob() {
-  std::optional<report::HandOffInput> input = HandOff();
-  if (!input) return std::nullopt;
-  const report::BomFormat format = BomChoiceOf(bom_format_).format;
-  if (format != report::BomFormat::Parts) {
-    if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
+  report::HandOffJob job{
+      schematic, format,
+      report::HandOffOf(built, timer_kind_, tolerances->first, tolerances->second, style,
+                        RequestWords(built) + report::SimulatedNote(built))};
+  // The parts list names any part; the schematic and the board BOMs need ones they can place.
+  if (schematic || format != report::BomFormat::Parts) {
+    if (std::string why = report::CheckHandOffInput(job.input); !why.empty()) {
       parts_text_ = std::move(why);
       return std::nullopt;
     }
   }
-  return report::HandOffJob{false, format, std::move(*input)};
+  return job;
+}
+
+std::optional<report::HandOffJob> SimulationSession::PartsListJob() {
+  return HandOff(false, BomChoiceOf(bom_format_).format);
 }
 
 void SimulationSession::PartsListSaved(const std::string& path) {
@@ -508,13 +510,7 @@ void SimulationSession::PartsListSaved(const std::string& path) {
 }
 
 std::optional<report::HandOffJob> SimulationSession::SchematicJob() {
-  std::optional<report::HandOffInput> input = HandOff();
-  if (!input) return std::nullopt;
-  if (std::string why = report::CheckHandOffInput(*input); !why.empty()) {
-    parts_text_ = std::move(why);
-    return std::nullopt;
-  }
-  return report::HandOffJob{true, report::BomFormat::Parts, std::move(*input)};
+  return HandOff(true, report::BomFormat::Parts);
 }
 
 void SimulationSession::HandOffUnavailable(const std::string& why) {

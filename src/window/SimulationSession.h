@@ -225,8 +225,9 @@ class SimulationSession {
   std::optional<sim::SpreadSettings> Settings();
   // The tolerances in percent, or none (and the refusal in the parts text).
   std::optional<std::pair<double, double>> Tolerances();
-  // What the schematic and the BOMs are written from, or none (and the reason in the parts text).
-  std::optional<report::HandOffInput> HandOff();
+  // The job of the schematic (`schematic`) or of the list in `format`, or none (and the reason
+  // in the parts text).
+  std::optional<report::HandOffJob> HandOff(bool schematic, report::BomFormat format);
 
   std::optional<sim::SimRequest> design_;
   int timer_kind_ = 0;

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "core/NumberChars.h"
+
 namespace t555::report {
 namespace {
 
@@ -36,13 +38,10 @@ std::string Quoted(std::string_view text) {
   return out + '"';
 }
 
-// Seventeen significant digits read back to the same double; JSON has no infinity or NaN, which
-// become null.
+// Seventeen significant digits read back to the same double, whatever the locale; JSON has no
+// infinity or NaN, which become null.
 std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char text[32];
-  std::snprintf(text, sizeof text, "%.17g", value);
-  return text;
+  return std::isfinite(value) ? GeneralText(value, 17) : "null";
 }
 
 // Writes one object's members in order.

@@ -24,10 +24,6 @@ std::string Num(double v) {
   return CNumber(v, 17);
 }
 
-bool StartsWith(std::string_view line, std::string_view head) {
-  return line.substr(0, head.size()) == head;
-}
-
 // Where an astable's C1 starts: just below the lower threshold, so that the first high time is an
 // ordinary one and not the long charge from an empty C1, which a run would spend its time on.
 constexpr double kStartFraction = 0.32;
@@ -38,7 +34,7 @@ std::string CircuitOf(const SimRequest& base) {
   const std::string deck = BuildNetlist(base);
   std::string circuit;
   for (const std::string_view line : LinesOf(deck)) {
-    if (StartsWith(line, ".tran") || StartsWith(line, ".meas") || line == ".end") continue;
+    if (line.starts_with(".tran") || line.starts_with(".meas") || line == ".end") continue;
     circuit += line;
     circuit += '\n';
   }
@@ -175,10 +171,8 @@ std::optional<std::vector<RunFigures>> ReadBatchOutput(std::string_view output, 
   std::vector<std::optional<RunFigures>> found(count);
   std::size_t seen = 0;
   while (!output.empty()) {
-    const auto eol = output.find('\n');
-    std::string_view line = output.substr(0, eol);
-    output = eol == std::string_view::npos ? std::string_view() : output.substr(eol + 1);
-    if (!StartsWith(line, kRunMark)) continue;
+    std::string_view line = NextLine(output);
+    if (!line.starts_with(kRunMark)) continue;
     line.remove_prefix(kRunMark.size());
     const auto index = ReadNumber(line);
     if (!index || *index < 0.0 || *index >= static_cast<double>(count)) continue;

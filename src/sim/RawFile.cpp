@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Lines.h"
 #include "core/NumberChars.h"
 
 namespace t555::sim {
@@ -21,18 +22,6 @@ constexpr std::size_t kPointsFloor = 100000;
 constexpr std::size_t kPointsCeiling = 20000000;
 // The widest number an ASCII raw file holds, with its separators.
 constexpr std::size_t kAsciiValueBytes = 32;
-
-bool StartsWith(std::string_view line, std::string_view head) {
-  return line.substr(0, head.size()) == head;
-}
-
-// Splits off the next line (without its newline).
-std::string_view NextLine(std::string_view& text) {
-  const std::size_t eol = text.find('\n');
-  const std::string_view line = text.substr(0, eol);
-  text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
-  return line;
-}
 
 std::string_view NextWord(std::string_view& text) {
   const std::size_t start = text.find_first_not_of(" \t\r\n");
@@ -77,13 +66,13 @@ std::string ReadHeader(std::string_view& file, const RawFileLimits& limits, Head
   const std::string_view start = file;
   while (!file.empty() && start.size() - file.size() < kHeaderLimit) {
     const std::string_view line = NextLine(file);
-    if (StartsWith(line, "No. Variables:")) {
+    if (line.starts_with("No. Variables:")) {
       if (!ReadCount(line.substr(14), header.variables) || header.variables > limits.variables)
         return "the waveform file lists more vectors than the deck saves";
-    } else if (StartsWith(line, "No. Points:")) {
+    } else if (line.starts_with("No. Points:")) {
       if (!ReadCount(line.substr(11), header.points) || header.points > limits.points)
         return "the waveform file holds more time points than the deck allows";
-    } else if (StartsWith(line, "Variables:")) {
+    } else if (line.starts_with("Variables:")) {
       for (std::size_t i = 0; i < header.variables && !file.empty(); ++i) {
         std::string_view fields = NextLine(file);
         std::size_t index = 0;
@@ -93,8 +82,8 @@ std::string ReadHeader(std::string_view& file, const RawFileLimits& limits, Head
         if (name == "v(out)") header.out = index;
         if (name == "v(cap)") header.cap = index;
       }
-    } else if (StartsWith(line, "Binary:") || StartsWith(line, "Values:")) {
-      header.binary = StartsWith(line, "Binary:");
+    } else if (line.starts_with("Binary:") || line.starts_with("Values:")) {
+      header.binary = line.starts_with("Binary:");
       header.complete = true;
       return {};
     }
